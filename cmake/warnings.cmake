@@ -1,0 +1,17 @@
+# Every target of the project compiles with warnings as errors.
+add_library(zelko_warnings INTERFACE)
+if(MSVC)
+  target_compile_options(zelko_warnings INTERFACE /W4 /WX /permissive- /utf-8 /Zc:__cplusplus)
+else()
+  target_compile_options(zelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+endif()
+target_compile_definitions(zelko_warnings INTERFACE QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+# zelko_add_library(NAME SOURCES ... LIBS ...): one static library per source area, so each area
+# builds and is tested on its own and its dependencies stay explicit.
+function(zelko_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zelko_warnings)
+endfunction()

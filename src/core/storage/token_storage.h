@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace zelko {
+
+// The session token and the pending sign-in challenge, kept in the secure store with one
+// process-wide in-memory copy of each, so a token saved through one instance is what every client
+// sends next. Reads and writes are bounded and never throw.
+class TokenStorage
+{
+public:
+    static constexpr const char *tokenKey = "zelko_api_token";
+    static constexpr const char *challengeKey = "zelko_auth_challenge";
+    static constexpr const char *mobileKey = "zelko_auth_mobile";
+
+    QCoro::Task<std::optional<QString>> readToken();
+    QCoro::Task<std::optional<QString>> readChallengeId();
+    QCoro::Task<std::optional<QString>> readPendingMobile();
+    QCoro::Task<void> saveToken(QString token);
+    QCoro::Task<void> saveChallenge(QString challengeId, QString mobile);
+    QCoro::Task<void> clearToken();
+    QCoro::Task<void> clearChallenge();
+    QCoro::Task<void> clearAll();
+
+    // Forgets the process-wide copies (tests start each case from an empty process state).
+    static void resetCachesForTesting();
+};
+
+} // namespace zelko

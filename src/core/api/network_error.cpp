@@ -1,0 +1,12 @@
+#include "core/api/network_error.h"
+
+namespace zelko {
+
+NetworkError::NetworkError(Kind kind, QString description, std::optional<int> statusCode)
+    : std::runtime_error(description.toStdString())
+    , _kind(kind)
+    , _description(std::move(description))
+    , _statusCode(statusCode)
+{ }
+
+} // namespace zelko

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/json/json.h"
+
+#include <optional>
+#include <string_view>
+
+namespace zelko {
+
+// Reads plain, well-formed JSON (the data of nearly every streamed event) several times faster than
+// the general parser, giving exactly the value the general parser gives. Anything it is not sure of
+// (malformed text, unusual numbers, lone surrogates, a byte order mark, deep nesting) gives nullopt,
+// and the caller asks the general parser, which has the last word. `utf8` must be valid UTF-8.
+std::optional<Json> parseJsonQuickly(std::string_view utf8);
+
+} // namespace zelko

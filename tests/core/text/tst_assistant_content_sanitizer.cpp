@@ -1,0 +1,93 @@
+#include "core/text/assistant_content_sanitizer.h"
+#include "sanitizer_cases.h"
+
+#include <QTest>
+
+using zelko::AssistantContentSanitizer;
+
+namespace {
+
+QString text(std::u16string_view view)
+{
+    return QStringView(view).toString();
+}
+
+unsigned fnv1a(const QString &value)
+{
+    unsigned hash = 0x811c9dc5u;
+    for (const QChar c : value) {
+        hash ^= c.unicode();
+        hash *= 0x01000193u;
+    }
+    return hash;
+}
+
+} // namespace
+
+class TestAssistantContentSanitizer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every expectation is what the rules give when run literally by an ECMAScript engine.
+    void cleansAsTheRules_data()
+    {
+        QTest::addColumn<int>("index");
+        int index = 0;
+        for (const auto &c : cases::sanitizerCases) {
+            QTest::addRow("%d %s", index, qPrintable(text(c.name))) << index;
+            ++index;
+        }
+    }
+
+    void cleansAsTheRules()
+    {
+        QFETCH(int, index);
+        const auto &c = cases::sanitizerCases[index];
+        const QString input = text(c.text);
+        QCOMPARE(AssistantContentSanitizer::sanitize(input), text(c.sanitized));
+        QCOMPARE(AssistantContentSanitizer::stripThoughts(input), text(c.strippedOfThoughts));
+        QCOMPARE(AssistantContentSanitizer::_filterMetaReasoningLines(input), text(c.metaLinesFiltered));
+        QCOMPARE(AssistantContentSanitizer::_isMetaReasoningBlock(input), c.isMetaBlock);
+        QCOMPARE(AssistantContentSanitizer::_normalizeTextBlock(input), text(c.normalized));
+    }
+
+    // Hostile and huge replies finish, in time proportional to their length, with the result the
+    // rules give.
+    void largeAndHostileReplies_data()
+    {
+        QTest::addColumn<int>("index");
+        int index = 0;
+        for (const auto &c : cases::sanitizerStressCases) {
+            QTest::addRow("%s", qPrintable(text(c.name))) << index;
+            ++index;
+        }
+    }
+
+    void largeAndHostileReplies()
+    {
+        QFETCH(int, index);
+        const auto &c = cases::sanitizerStressCases[index];
+        const QString input = text(c.prefix) + text(c.piece).repeated(c.pieceCount) + text(c.middle)
+            + text(c.closer).repeated(c.closerCount) + text(c.suffix);
+        const QString sanitized = AssistantContentSanitizer::sanitize(input);
+        QCOMPARE(sanitized.size(), qsizetype(c.sanitizedLength));
+        QCOMPARE(fnv1a(sanitized), c.sanitizedHash);
+        const QString stripped = AssistantContentSanitizer::stripThoughts(input);
+        QCOMPARE(stripped.size(), qsizetype(c.strippedLength));
+        QCOMPARE(fnv1a(stripped), c.strippedHash);
+    }
+
+    // Unpaired surrogates (which no text from the service carries) are kept, and the rules apply
+    // around them as they do in ECMAScript.
+    void unpairedSurrogates()
+    {
+        const QString high(QChar(0xD800));
+        const QString low(QChar(0xDC00));
+        const QString input = QStringLiteral("<think>x</think>A") + high + QStringLiteral("\n\nThought: B") + low;
+        QCOMPARE(AssistantContentSanitizer::sanitize(input), QStringLiteral("A") + high + QStringLiteral("\n B") + low);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestAssistantContentSanitizer)
+#include "tst_assistant_content_sanitizer.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+#include <utility>
+
+namespace zelko {
+
+struct MarkdownLinkRange
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString href;
+};
+
+// The text a QTextLayout shows for one paragraph: the visible text plus the invisible characters
+// that shape it (directional isolates, the spacing around inline code), with its formats, links
+// and inline-code backgrounds. Positions here are layout positions; the paragraph's own
+// positions count visible characters only, and the two convert into each other.
+struct MarkdownLayoutText
+{
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    QList<MarkdownLinkRange> links;
+    QList<std::pair<qsizetype, qsizetype>> codeBackgrounds;
+    // Layout positions of the invisible characters, ascending.
+    QList<qsizetype> hidden;
+
+    void append(QStringView piece, const QTextCharFormat &format);
+    void appendHidden(QChar character, const QTextCharFormat &format = {});
+
+    // A range starting at a visible position starts after the invisible characters in front of
+    // it; a range ending there ends before them.
+    qsizetype toLayout(qsizetype visible, bool rangeEnd) const;
+    qsizetype toVisible(qsizetype layout) const;
+};
+
+} // namespace zelko

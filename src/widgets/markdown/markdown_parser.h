@@ -1,0 +1,33 @@
+#pragma once
+
+#include "widgets/markdown/markdown_block.h"
+
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace zelko {
+
+struct MarkdownParseResult
+{
+    std::vector<MarkdownBlockPtr> blocks;
+    // For each top-level block, the byte offset of the line it starts on when that line is known
+    // for certain (a paragraph or table after a blank line, an ATX heading), otherwise -1. Parsing
+    // again from such an offset reproduces that block and every block after it.
+    std::vector<qsizetype> restartOffsets;
+};
+
+// Reads Markdown of the GitHub dialect (tables, strikethrough, autolinks, task items) into blocks.
+// Raw HTML is not markup here: it stays visible as the text it is.
+class MarkdownParser
+{
+public:
+    // Containers (quotes, lists, items) nested deeper than this keep their content but lose their
+    // own frame, so no input can drive the layout into unbounded recursion.
+    static constexpr int maxContainerDepth = 12;
+
+    // offsetBase is added to every restart offset: the position of utf8 in a larger text.
+    static MarkdownParseResult parse(QByteArrayView utf8, qsizetype offsetBase = 0);
+};
+
+} // namespace zelko

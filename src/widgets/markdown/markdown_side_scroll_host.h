@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace zelko {
+
+class MarkdownItem;
+
+// Lies over a code block or a wide table that the view paints, and holds the controls that
+// belong to it: the sideways scroll bar (shown while the content is wider than the view).
+// Everywhere else it is see-through: presses, drags and vertical wheel turns fall through to the
+// view, so selecting text works across the block like everywhere else.
+class MarkdownSideScrollHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MarkdownSideScrollHost(QWidget *parent, const QColor &scrollBarColor);
+
+    // The view rebinds the host when a growing block is rebuilt, so the scroll position stays.
+    void bind(MarkdownItem *item);
+    MarkdownItem *item() const { return _item; }
+    QScrollBar *scrollBar() const { return _scrollBar; }
+    // Takes over the item's scroll range and geometry after it was laid out.
+    virtual void sync();
+
+Q_SIGNALS:
+    void scrolled();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    MarkdownItem *_item = nullptr;
+    QScrollBar *_scrollBar;
+};
+
+} // namespace zelko

@@ -1,0 +1,109 @@
+#include "widgets/markdown/markdown_dump.h"
+#include "widgets/markdown/markdown_incremental_parser.h"
+#include "widgets/markdown/markdown_parser.h"
+
+#include <QTest>
+
+using namespace zelko;
+
+namespace {
+
+// Replies that exercise what can change earlier blocks when text is appended: lists that turn
+// loose or gain items across blank lines, setext underlines, tables growing from a paragraph,
+// fences opened and closed, quotes with lazy lines, reference definitions after their use.
+const char *const documents[] = {
+    "# Title\n\nFirst paragraph with **bold** and `code`.\nSecond line.\n\n- one\n- two\n\n- three loose\n\n"
+    "1. a\n\n2. b\n\nafter the list\n\n```cpp\nint main() {}\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n\nend",
+    "Paragraph\n===\n\ntext\n---\n\n> quote\nlazy\n\n> another\n\n***\n\nfinal **words**",
+    "سلام **دنیا**\n\n۱. اول\n۲. دوم\n\n1. one\n2. two\n   - inner\n\n     loose inner\n\n3. three\n\nپایان",
+    "see [the docs][d] and [x]\n\nmore text\n\n[d]: https://example.com\n[x]: https://x.y\n\ntail",
+    "    indented code\n\nparagraph\n    lazy continuation\n\n```\nunclosed fence\n\nstill code",
+    "intro\n\n[\nlink text](https://x.y) starts on its second line\n\n*\nstar* too\n\nnext\n\nlast",
+    "|h1|h2|\n|:-|-:|\n|a|b|\n\n|x|\n|---|\n|y|\nno blank line after table\n\n- [ ] task\n- [x] done",
+};
+
+} // namespace
+
+class TestMarkdownIncremental : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void streamingMatchesWholeParse_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<int>("chunk");
+        for (int d = 0; d < int(std::size(documents)); ++d) {
+            for (const int chunk : { 1, 3, 17 })
+                QTest::addRow("document %d, %d characters at a time", d, chunk)
+                    << QString::fromUtf8(documents[d]) << chunk;
+        }
+    }
+
+    // Every intermediate text gives exactly the blocks a parse of the whole text gives.
+    void streamingMatchesWholeParse()
+    {
+        QFETCH(QString, document);
+        QFETCH(int, chunk);
+        MarkdownIncrementalParser parser;
+        for (qsizetype end = 0; end <= document.size(); end += chunk) {
+            const QString prefix = document.left(end);
+            parser.update(prefix);
+            const auto whole = MarkdownParser::parse(prefix.toUtf8());
+            const QString expected = test::dumpBlocks(whole.blocks);
+            QCOMPARE(test::dumpBlocks(parser.blocks()), expected);
+            QCOMPARE(parser.blocks().size(), whole.blocks.size());
+            for (std::size_t i = 0; i < whole.blocks.size(); ++i)
+                QVERIFY(*parser.blocks()[i] == *whole.blocks[i]);
+        }
+    }
+
+    void appendingParsesOnlyTheTail()
+    {
+        QString text;
+        for (int i = 0; i < 50; ++i)
+            text += QStringLiteral("Paragraph number %1 with some words.\n\n").arg(i);
+        MarkdownIncrementalParser parser;
+        parser.update(text);
+        const std::vector<MarkdownBlockPtr> before = parser.blocks();
+        const qsizetype firstChanged = parser.update(text + QStringLiteral("A new one"));
+        QCOMPARE(firstChanged, qsizetype(50));
+        QVERIFY(parser.lastParseOffset() > text.toUtf8().size() / 2);
+        // Untouched blocks are the very same objects.
+        for (std::size_t i = 0; i < before.size(); ++i)
+            QCOMPARE(parser.blocks()[i].get(), before[i].get());
+    }
+
+    void growingLastBlockChangesOnlyIt()
+    {
+        MarkdownIncrementalParser parser;
+        parser.update(QStringLiteral("one\n\ntwo\n\nthr"));
+        const MarkdownBlockPtr first = parser.blocks()[0];
+        QCOMPARE(parser.update(QStringLiteral("one\n\ntwo\n\nthree")), qsizetype(2));
+        QCOMPARE(parser.blocks()[0].get(), first.get());
+        QCOMPARE(parser.update(QStringLiteral("one\n\ntwo\n\nthree")), qsizetype(3));
+    }
+
+    void replacedTextKeepsEqualBlocks()
+    {
+        MarkdownIncrementalParser parser;
+        parser.update(QStringLiteral("one\n\ntwo\n\nthree"));
+        const MarkdownBlockPtr last = parser.blocks()[2];
+        // The sanitizer may change an earlier part of a reply: a whole parse, equal blocks kept.
+        QCOMPARE(parser.update(QStringLiteral("one\n\nTWO\n\nthree")), qsizetype(1));
+        QCOMPARE(parser.lastParseOffset(), qsizetype(0));
+        QCOMPARE(parser.blocks()[2].get(), last.get());
+    }
+
+    void referenceDefinitionsForceWholeParse()
+    {
+        MarkdownIncrementalParser parser;
+        parser.update(QStringLiteral("see [x]\n\nmore\n\n"));
+        parser.update(QStringLiteral("see [x]\n\nmore\n\n[x]: https://x.y"));
+        QCOMPARE(parser.lastParseOffset(), qsizetype(0));
+        QCOMPARE(test::dumpBlocks(parser.blocks()), QStringLiteral("p see [x](https://x.y)\np more"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMarkdownIncremental)
+#include "tst_markdown_incremental.moc"

@@ -1,0 +1,237 @@
+#include "widgets/markdown/markdown_code_item.h"
+#include "widgets/markdown/markdown_document_layout.h"
+#include "widgets/markdown/markdown_table_item.h"
+#include "widgets/markdown/markdown_text_item.h"
+
+#include <QTest>
+
+using namespace zelko;
+
+namespace {
+
+struct Document
+{
+    explicit Document(const QString &markdown, Qt::LayoutDirection page = Qt::RightToLeft)
+    {
+        layout.setPageDirection(page);
+        layout.setMarkdown(markdown);
+        layout.setWidth(600);
+    }
+
+    MarkdownTextLeaf &text(int item) { return dynamic_cast<MarkdownTextItem &>(layout.item(item)).leaf(); }
+
+    MarkdownDocumentLayout layout;
+};
+
+const MarkdownStyle style = MarkdownStyle::light();
+
+} // namespace
+
+class TestMarkdownLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void paragraphDirection_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<Qt::LayoutDirection>("page");
+        QTest::addColumn<Qt::LayoutDirection>("expected");
+        const auto rtl = Qt::RightToLeft;
+        const auto ltr = Qt::LeftToRight;
+        QTest::newRow("persian in english page") << QString::fromUtf8("این یک **پاسخ** است") << ltr << rtl;
+        QTest::newRow("english in persian page") << QStringLiteral("This is a reply") << rtl << ltr;
+        QTest::newRow("english term first") << QString::fromUtf8("Qt کتابخانه‌ای است") << rtl << ltr;
+        QTest::newRow("number first") << QString::fromUtf8("۲۰۲۴ سال خوبی بود") << ltr << rtl;
+        QTest::newRow("emoji first") << QString::fromUtf8("🎉 Done") << rtl << ltr;
+        QTest::newRow("no strong text, persian page") << QStringLiteral("123 + 456") << rtl << rtl;
+        QTest::newRow("no strong text, english page") << QStringLiteral("123 + 456") << ltr << ltr;
+        QTest::newRow("heading") << QString::fromUtf8("## عنوان English") << ltr << rtl;
+        QTest::newRow("quote line") << QString::fromUtf8("> quoted English") << rtl << ltr;
+    }
+
+    void paragraphDirection()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(Qt::LayoutDirection, page);
+        QFETCH(Qt::LayoutDirection, expected);
+        Document document(markdown, page);
+        QCOMPARE(document.text(0).direction(), expected);
+    }
+
+    // Each item of a list takes its own direction: its marker and indent sit on that side, and
+    // a nested list indents from its own item's side.
+    void listItems()
+    {
+        Document document(
+            QString::fromUtf8("- English item\n- مورد فارسی\n  - nested English\n- 😀 ۱۲ مورد\n- 42"), Qt::RightToLeft);
+        QCOMPARE(document.layout.itemCount(), 5);
+        const auto spec = [&](int i) { return document.layout.item(i).spec(); };
+        QCOMPARE(spec(0).marker.direction, Qt::LeftToRight);
+        QCOMPARE(spec(0).leftInset, style.listIndent);
+        QCOMPARE(spec(0).rightInset, 0.0);
+        QCOMPARE(spec(1).marker.direction, Qt::RightToLeft);
+        QCOMPARE(spec(1).rightInset, style.listIndent);
+        QCOMPARE(spec(1).leftInset, 0.0);
+        // The nested English item sits in the Persian item's box and indents on its left.
+        QCOMPARE(spec(2).marker.direction, Qt::LeftToRight);
+        QCOMPARE(spec(2).rightInset, style.listIndent);
+        QCOMPARE(spec(2).leftInset, style.listIndent);
+        QCOMPARE(spec(2).marker.level, 2);
+        QCOMPARE(spec(3).marker.direction, Qt::RightToLeft);
+        // No strong character at all: the page direction.
+        QCOMPARE(spec(4).marker.direction, Qt::RightToLeft);
+    }
+
+    void markers()
+    {
+        Document document(QStringLiteral("3. a\n4. b\n\n- [ ] open\n- [x] done"));
+        const auto marker = [&](int i) { return document.layout.item(i).spec().marker; };
+        QCOMPARE(marker(0).kind, MarkdownMarkerKind::Number);
+        QCOMPARE(marker(0).text, QStringLiteral("3."));
+        QCOMPARE(marker(1).text, QStringLiteral("4."));
+        QCOMPARE(marker(2).kind, MarkdownMarkerKind::OpenTask);
+        QCOMPARE(marker(3).kind, MarkdownMarkerKind::DoneTask);
+    }
+
+    void spacing()
+    {
+        Document document(QStringLiteral("a\n\n- t1\n- t2\n\n* l1\n\n  l1b\n* l2\n\n## h"));
+        const auto space = [&](int i) { return document.layout.item(i).spec().spaceAbove; };
+        QCOMPARE(space(0), 0.0);
+        QCOMPARE(space(1), style.blockSpacing);
+        // A tight list adds nothing between its items.
+        QCOMPARE(space(2), 0.0);
+        QCOMPARE(space(3), style.blockSpacing);
+        QCOMPARE(space(4), style.blockSpacing);
+        QCOMPARE(space(5), style.blockSpacing);
+        QCOMPARE(space(6), style.blockSpacing + style.headingSpacing);
+    }
+
+    // The bar of a quote is on the right as written, for Persian and English lines alike.
+    void quoteBarOnTheRight()
+    {
+        Document document(QString::fromUtf8("> English line\n>\n> خط فارسی\n\n> > nested"), Qt::LeftToRight);
+        const auto spec = [&](int i) { return document.layout.item(i).spec(); };
+        QCOMPARE(spec(0).quoteBars.size(), 1);
+        QCOMPARE(spec(0).quoteBars[0].rightOffset, 0.0);
+        QVERIFY(!spec(0).quoteBars[0].continues);
+        QCOMPARE(spec(0).rightInset, style.quoteBarWidth + style.quoteGap);
+        QCOMPARE(spec(0).leftInset, 0.0);
+        QVERIFY(spec(0).muted);
+        QVERIFY(spec(1).quoteBars[0].continues);
+        QCOMPARE(document.text(0).direction(), Qt::LeftToRight);
+        QCOMPARE(document.text(1).direction(), Qt::RightToLeft);
+        // A separate quote starts its own bar; a nested one adds a second.
+        QCOMPARE(spec(2).quoteBars.size(), 2);
+        QVERIFY(!spec(2).quoteBars[0].continues);
+        QCOMPARE(spec(2).quoteBars[1].rightOffset, style.quoteBarWidth + style.quoteGap);
+    }
+
+    void tableDirections()
+    {
+        Document document(
+            QString::fromUtf8("| نام | Version |\n|---|---|\n| Qt | ۶.۴ |\n| 12 | نسخه |"), Qt::LeftToRight);
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        QCOMPARE(table.direction(), Qt::RightToLeft);
+        QCOMPARE(table.cell(0, 0).direction(), Qt::RightToLeft);
+        QCOMPARE(table.cell(0, 1).direction(), Qt::LeftToRight);
+        QCOMPARE(table.cell(1, 0).direction(), Qt::LeftToRight);
+        // Digits only: the page direction.
+        QCOMPARE(table.cell(2, 0).direction(), Qt::LeftToRight);
+        QCOMPARE(table.cell(2, 1).direction(), Qt::RightToLeft);
+        table.layout(600);
+        // The first column of a right-to-left table is on the right.
+        const MarkdownHit hit = table.hitTest(QPointF(598, 20));
+        QCOMPARE(hit.leaf, static_cast<MarkdownLeaf *>(&table.cell(0, 0)));
+    }
+
+    void wideTableScrollsSideways()
+    {
+        const QString row
+            = QStringLiteral("| averyveryverylongwordthatcannotwrap ").repeated(6) + QStringLiteral("|\n");
+        Document document(row + QStringLiteral("|---").repeated(6) + QStringLiteral("|\n") + row);
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        table.layout(600);
+        QVERIFY(table.tableWidth() > 600);
+        QVERIFY(table.scrollRange() > 0);
+        table.setScrollOffset(1e9);
+        QCOMPARE(table.scrollOffset(), table.scrollRange());
+    }
+
+    void narrowTableWrapsInsteadOfScrolling()
+    {
+        Document document(QStringLiteral("| a | b |\n|---|---|\n| ") + QStringLiteral("word ").repeated(60)
+            + QStringLiteral("| short |"));
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        table.layout(400);
+        QVERIFY(table.tableWidth() <= 400);
+        QCOMPARE(table.scrollRange(), 0.0);
+        QVERIFY(table.height() > 3 * table.cell(0, 0).lineBox());
+    }
+
+    // However narrow the view, code keeps one line per line and moves sideways instead.
+    void codeNeverWraps()
+    {
+        const QString longLine = QStringLiteral("int value = compute(alpha, beta, gamma, delta); // ").repeated(4);
+        Document document(QStringLiteral("```cpp\n") + longLine + QStringLiteral("\nshort\n```"));
+        auto &code = dynamic_cast<MarkdownCodeItem &>(document.layout.item(0));
+        const qreal wide = code.layout(4000);
+        QCOMPARE(code.scrollRange(), 0.0);
+        const qreal narrow = code.layout(200);
+        QCOMPARE(narrow, wide + style.sideScrollBarHeight);
+        QCOMPARE(narrow, code.codeTop() + 2 * code.lineBox() + style.codePadding + style.sideScrollBarHeight);
+        QVERIFY(code.contentWidth() > 200);
+        QVERIFY(code.scrollRange() > 0);
+        // Left to right in a Persian page: the start of the line is at the left.
+        const MarkdownHit start = code.hitTest(QPointF(style.codePadding + 1, code.codeTop() + code.lineBox() / 2));
+        QCOMPARE(start.position, qsizetype(0));
+        code.setScrollOffset(code.scrollRange());
+        const MarkdownHit end = code.hitTest(QPointF(199, code.codeTop() + code.lineBox() / 2));
+        QVERIFY(end.position > longLine.size() - 10);
+    }
+
+    void inlineCodeIsIsolatedLeftToRight()
+    {
+        Document document(QString::fromUtf8("دستور `git commit` را اجرا کنید"));
+        MarkdownTextLeaf &leaf = document.text(0);
+        QCOMPARE(leaf.direction(), Qt::RightToLeft);
+        leaf.layout(600);
+        const auto xOf = [&](qsizetype position) {
+            for (int x = 0; x < 600; ++x) {
+                if (leaf.positionAt(QPointF(x, leaf.lineBox() / 2)) == position)
+                    return x;
+            }
+            return -1;
+        };
+        const qsizetype code = leaf.text().indexOf(QStringLiteral("git"));
+        // Inside the code, later characters lie further right; the Persian word before it lies
+        // to its right.
+        QVERIFY(xOf(code + 1) >= 0);
+        QVERIFY(xOf(code + 1) < xOf(code + 6));
+        QVERIFY(xOf(2) > xOf(code + 6));
+    }
+
+    void lazyLayout()
+    {
+        QString markdown;
+        for (int i = 0; i < 300; ++i)
+            markdown += QStringLiteral("Paragraph %1 with enough words to wrap onto a second line at this width, "
+                                       "or perhaps even a third one.\n\n")
+                            .arg(i);
+        Document document(markdown);
+        document.layout.layoutRange(0, 500);
+        int laidOut = 0;
+        for (int i = 0; i < document.layout.itemCount(); ++i)
+            laidOut += document.layout.item(i).isLaidOutAt(600) ? 1 : 0;
+        QVERIFY(laidOut > 0);
+        QVERIFY(laidOut < 20);
+        QVERIFY(!document.layout.isFullyLaidOut());
+        document.layout.refine(QDeadlineTimer(QDeadlineTimer::Forever), nullptr);
+        QVERIFY(document.layout.isFullyLaidOut());
+        QCOMPARE(document.layout.heightForWidth(600), document.layout.height());
+    }
+};
+
+QTEST_MAIN(TestMarkdownLayout)
+#include "tst_markdown_layout.moc"

@@ -1,0 +1,316 @@
+#include "widgets/markdown/markdown_code_block_view.h"
+#include "widgets/markdown/markdown_code_item.h"
+#include "widgets/markdown/markdown_view.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace zelko;
+
+namespace {
+
+// A shown page holding one view at a given width, laid out completely.
+struct Page
+{
+    Page(const QString &markdown, int width, Qt::LayoutDirection direction, const MarkdownStyle &style)
+    {
+        page = std::make_unique<QWidget>();
+        page->setLayoutDirection(direction);
+        view = new MarkdownView(page.get());
+        view->setMarkdownStyle(style);
+        view->setMarkdown(markdown);
+        view->flush();
+        view->setGeometry(0, 0, width, view->heightForWidth(width));
+        page->resize(width, view->height());
+        page->show();
+        view->layoutAll();
+        view->setGeometry(0, 0, width, view->heightForWidth(width));
+        page->resize(width, view->height());
+        QCoreApplication::processEvents();
+    }
+
+    Page(const QString &markdown, int width, Qt::LayoutDirection direction = Qt::LeftToRight)
+        : Page(markdown, width, direction, MarkdownStyle::light())
+    { }
+
+    // The middle of the first line of an item, at a horizontal position.
+    QPoint firstLine(int item, int x) const
+    {
+        MarkdownDocumentLayout &document = view->document();
+        const QRectF rect = document.itemRect(item);
+        return QPoint(x, int(rect.top() + document.item(item).firstLineCenter()));
+    }
+
+    std::unique_ptr<QWidget> page;
+    MarkdownView *view = nullptr;
+};
+
+} // namespace
+
+class TestMarkdownView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString fonts = QStringLiteral(ZELKO_SOURCE_DIR "/assets/fonts/");
+        for (const char *weight : { "Regular", "Bold" })
+            QFontDatabase::addApplicationFont(fonts + QStringLiteral("Vazirmatn-%1.ttf").arg(QLatin1String(weight)));
+    }
+
+    void streamingRebuildsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("appended");
+        QTest::addColumn<QList<int>>("rebuilt");
+        QTest::newRow("paragraph grows") << "intro\n\nsecond para" << QStringList { "graph", " grows on" }
+                                         << QList<int> { 1, 1 };
+        QTest::newRow("new paragraphs") << "a\n\nb" << QStringList { "\n\nc", "cc", "\n\nd" } << QList<int> { 1, 1, 1 };
+        QTest::newRow("list item grows, then a new one")
+            << "intro\n\n- one\n- two" << QStringList { " more", "\n- three" } << QList<int> { 1, 1 };
+        QTest::newRow("code grows line by line") << "text\n\n```cpp\nline1\n"
+                                                 << QStringList { "line2\n", "line3" } << QList<int> { 1, 1 };
+        QTest::newRow("table gains rows") << "intro\n\n|a|b|\n|---|---|\n|1|2|\n"
+                                          << QStringList { "|3|4|\n", "|5|" } << QList<int> { 1, 1 };
+        QTest::newRow("tight list turns loose") << "intro\n\n- a\n- b" << QStringList { "\n\n- c" } << QList<int> { 2 };
+        QTest::newRow("paragraph becomes heading") << "a\n\nTitle" << QStringList { "\n===" } << QList<int> { 1 };
+    }
+
+    void streamingRebuildsOnlyWhatChanged()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, appended);
+        QFETCH(QList<int>, rebuilt);
+        Page shown(start, 500);
+        MarkdownView &view = *shown.view;
+        const MarkdownItem *first = &view.document().item(0);
+        QString text = start;
+        for (qsizetype step = 0; step < appended.size(); ++step) {
+            const int before = view.stats().rebuiltItems;
+            text += appended[step];
+            view.setMarkdown(text);
+            view.flush();
+            QCOMPARE(view.stats().rebuiltItems - before, rebuilt[step]);
+            QCOMPARE(&view.document().item(0), first);
+        }
+    }
+
+    void updatesArriveOncePerFrame()
+    {
+        MarkdownView view;
+        const QString reply = QStringLiteral("A reply that streams in, a few characters at a time. ").repeated(20);
+        for (qsizetype end = 1; end <= reply.size(); end += 3)
+            view.setMarkdown(reply.left(end));
+        QCOMPARE(view.stats().applies, 0);
+        QCOMPARE(view.markdown(), reply.left(view.markdown().size()));
+        QTRY_COMPARE(view.stats().applies, 1);
+        QCOMPARE(view.document().markdown(), view.markdown());
+    }
+
+    void codeBlockScrollsSideways()
+    {
+        const QString line = QStringLiteral("const auto result = compute(first, second, third, fourth, fifth, sixth);");
+        Page shown(QString::fromUtf8("کد زیر را اجرا کنید:\n\n```cpp\n") + line + QStringLiteral("\n```"), 320,
+            Qt::RightToLeft);
+        const QList<MarkdownSideScrollHost *> hosts = shown.view->sideScrollHosts();
+        QCOMPARE(hosts.size(), 1);
+        auto *codeView = qobject_cast<MarkdownCodeBlockView *>(hosts.front());
+        QVERIFY(codeView != nullptr);
+        QCOMPARE(codeView->layoutDirection(), Qt::LeftToRight);
+        auto *item = dynamic_cast<MarkdownCodeItem *>(codeView->item());
+        QVERIFY(item != nullptr);
+        QVERIFY(item->contentWidth() > codeView->width());
+        QVERIFY(codeView->scrollBar()->isVisible());
+        QCOMPARE(codeView->scrollBar()->maximum(), int(item->scrollRange()));
+        codeView->scrollBar()->setValue(codeView->scrollBar()->maximum());
+        QCOMPARE(item->scrollOffset(), item->scrollRange());
+        // The code stays one line high: it moves instead of wrapping.
+        QCOMPARE(item->height(),
+            item->codeTop() + item->lineBox() + MarkdownStyle::light().codePadding
+                + MarkdownStyle::light().sideScrollBarHeight);
+    }
+
+    void copyButtonCopiesTheExactCode_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("persian") << "fa" << QString::fromUtf8("کپی کد");
+        QTest::newRow("english") << "en"
+                                 << "Copy code";
+    }
+
+    void copyButtonCopiesTheExactCode()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, label);
+        const QString code = QString::fromUtf8("if (a < b && c > d) {\n\treturn \"x|y\";  \n} // پایان\n\n  tail");
+        MarkdownStyle style = MarkdownStyle::light();
+        style.languageCode = language;
+        Page shown(QStringLiteral("```c\n") + code + QStringLiteral("\n```\n"), 400, Qt::RightToLeft, style);
+        auto *codeView = qobject_cast<MarkdownCodeBlockView *>(shown.view->sideScrollHosts().value(0));
+        QVERIFY(codeView != nullptr);
+        QCOMPARE(codeView->copyButton()->accessibleName(), label);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(codeView->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+    }
+
+    void dragSelectsAndCopies()
+    {
+        Page shown(QStringLiteral("alpha beta\n\ngamma delta"), 400);
+        MarkdownView &view = *shown.view;
+        QTest::mousePress(&view, Qt::LeftButton, {}, shown.firstLine(0, 0));
+        QTest::mouseMove(&view, QPoint(399, view.height() - 1));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(399, view.height() - 1));
+        QCOMPARE(view.selectedText(), QStringLiteral("alpha beta\ngamma delta"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha beta\ngamma delta"));
+    }
+
+    void dragSelectsRightToLeftText()
+    {
+        Page shown(QString::fromUtf8("سلام دنیا"), 400, Qt::RightToLeft);
+        MarkdownView &view = *shown.view;
+        // A Persian line starts at the right.
+        QTest::mousePress(&view, Qt::LeftButton, {}, shown.firstLine(0, 399));
+        const QPoint end = shown.firstLine(0, 0);
+        QTest::mouseMove(&view, end);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, end);
+        QCOMPARE(view.selectedText(), QString::fromUtf8("سلام دنیا"));
+    }
+
+    void doubleClickSelectsAWord()
+    {
+        Page shown(QStringLiteral("alpha beta gamma"), 400);
+        MarkdownView &view = *shown.view;
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, shown.firstLine(0, 2));
+        QCOMPARE(view.selectedText(), QStringLiteral("alpha"));
+    }
+
+    void selectAllCopiesEverything()
+    {
+        Page shown(
+            QStringLiteral("# Title\n\n- item\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```\ncode\n```\n\nlast"), 500);
+        MarkdownView &view = *shown.view;
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Title\nitem\na\tb\n1\t2\ncode\nlast"));
+        QCOMPARE(view.plainText(), QGuiApplication::clipboard()->text());
+    }
+
+    void clickOnLinkActivatesIt_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<int>("linkX");
+        QTest::addColumn<int>("textX");
+        QTest::newRow("english") << "[site](https://example.com) and more words" << Qt::LeftToRight << 5 << 200;
+        QTest::newRow("persian") << QString::fromUtf8("[سایت](https://example.com) و چند واژه دیگر") << Qt::RightToLeft
+                                 << 395 << 250;
+    }
+
+    void clickOnLinkActivatesIt()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(int, linkX);
+        QFETCH(int, textX);
+        Page shown(markdown, 400, direction);
+        MarkdownView &view = *shown.view;
+        QSignalSpy activated(&view, &MarkdownView::linkActivated);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, shown.firstLine(0, textX));
+        QCOMPARE(activated.size(), 0);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, shown.firstLine(0, linkX));
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.front().front().toString(), QStringLiteral("https://example.com"));
+        // A drag that starts on a link selects instead.
+        QTest::mousePress(&view, Qt::LeftButton, {}, shown.firstLine(0, linkX));
+        QTest::mouseMove(&view, shown.firstLine(0, textX));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, shown.firstLine(0, textX));
+        QCOMPARE(activated.size(), 1);
+        QVERIFY(view.hasSelection());
+    }
+
+    void keyboardReachesLinks()
+    {
+        Page shown(QStringLiteral("[one](https://one.example) and [two](mailto:two@example.com)"), 400);
+        MarkdownView &view = *shown.view;
+        QSignalSpy activated(&view, &MarkdownView::linkActivated);
+        shown.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.page.get()));
+        view.clearFocus();
+        view.setFocus(Qt::TabFocusReason);
+        QCOMPARE(view.selectedText(), QStringLiteral("one"));
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(view.selectedText(), QStringLiteral("two"));
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.front().front().toString(), QStringLiteral("mailto:two@example.com"));
+    }
+
+    void screenReadersGetThePlainText()
+    {
+        Page shown(QString::fromUtf8("**سلام** دنیا\n\n- item `code`"), 400, Qt::RightToLeft);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(shown.view);
+        QVERIFY(accessible != nullptr);
+        QAccessibleTextInterface *text = accessible->textInterface();
+        QVERIFY(text != nullptr);
+        const QString expected = QString::fromUtf8("سلام دنیا\nitem code");
+        QCOMPARE(text->characterCount(), int(expected.size()));
+        QCOMPARE(text->text(0, text->characterCount()), expected);
+        QVERIFY(accessible->state().readOnly);
+        text->setSelection(0, 0, 4);
+        QCOMPARE(shown.view->selectedText(), QString::fromUtf8("سلام"));
+    }
+
+    void selectionSurvivesStreamingBelowIt()
+    {
+        Page shown(QStringLiteral("first paragraph\n\nsecond"), 400);
+        MarkdownView &view = *shown.view;
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, shown.firstLine(0, 2));
+        QCOMPARE(view.selectedText(), QStringLiteral("first"));
+        view.setMarkdown(QStringLiteral("first paragraph\n\nsecond grows"));
+        view.flush();
+        QCOMPARE(view.selectedText(), QStringLiteral("first"));
+    }
+
+    void pageDirectionDecidesNeutralParagraphs()
+    {
+        Page shown(QStringLiteral("123 456"), 400, Qt::RightToLeft);
+        const auto direction = [&] {
+            std::vector<MarkdownLeaf *> leaves;
+            shown.view->document().item(0).collectLeaves(leaves);
+            return static_cast<MarkdownTextLeaf *>(leaves.front())->direction();
+        };
+        QCOMPARE(direction(), Qt::RightToLeft);
+        shown.page->setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(direction(), Qt::LeftToRight);
+    }
+
+    void heightFollowsWidth()
+    {
+        Page shown(QStringLiteral("word ").repeated(200), 600);
+        MarkdownView &view = *shown.view;
+        const int wide = view.heightForWidth(600);
+        const int narrow = view.heightForWidth(300);
+        QVERIFY(narrow > wide);
+        QCOMPARE(view.heightForWidth(600), wide);
+        // A short reply asks for a narrow bubble.
+        Page greeting(QStringLiteral("Hi!"), 600);
+        QVERIFY(greeting.view->sizeHint().width() < 100);
+    }
+};
+
+QTEST_MAIN(TestMarkdownView)
+#include "tst_markdown_view.moc"

@@ -1,18 +1,19 @@
+#include "app/zelko_app.h"
 #include "config/api_config.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelko"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelko"));
     if (const auto error = zelko::ApiConfig::applyStartOverrides(QApplication::arguments())) {
         QMessageBox::critical(nullptr, QStringLiteral("Zelko"), *error);
         return 2;
     }
-    QMainWindow window;
-    window.resize(1100, 760);
-    window.show();
+    zelko::ZelkoApp root;
+    root.show();
     return QApplication::exec();
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+namespace zelko {
+
+// Every text of the interface, as a pair (English, Persian) chosen by the interface language, or as one
+// fixed text where a screen shows the same words in both languages. Screens add their keys here.
+struct AppStrings
+{
+    // True when the code, lower-cased, is "en".
+    static bool isEn(const QString &languageCode);
+    // `english` for English, `persian` for every other language code.
+    static QString pick(const QString &languageCode, const QString &english, const QString &persian);
+
+    // Shared by every screen.
+    static QString commonMenu(const QString &languageCode);
+    static QString commonClose(const QString &languageCode);
+    static QString commonSave(const QString &languageCode);
+    static QString commonCancel(const QString &languageCode);
+    static QString commonCreate(const QString &languageCode);
+    static QString commonDelete(const QString &languageCode);
+    static QString commonLogout(const QString &languageCode);
+
+    // Maintenance, forced update and the announcement banner: Persian in both languages.
+    static QString maintenanceFallbackTitle();
+    static QString maintenanceFallbackMessage();
+    static QString maintenanceRetry();
+    static QString maintenanceChecking();
+    static QString forceUpdateTitle();
+    static QString forceUpdateFallbackMessage();
+    static QString forceUpdateCurrentVersion();
+    static QString forceUpdateNewVersion();
+    static QString forceUpdateDownload();
+    static QString announcementClose();
+    // Stands for a value that is missing.
+    static QString missingValue();
+
+    // Sign-in.
+    static QString authMobileTitle(const QString &languageCode);
+    static QString settingsMobile(const QString &languageCode);
+    static QString authSendCode(const QString &languageCode);
+    static QString authCodeLabel(const QString &languageCode);
+    static QString authVerify(const QString &languageCode);
+    static QString authChangeMobile(const QString &languageCode);
+    static QString authSendCodeFailed(const QString &languageCode);
+    static QString authVerifyFailed(const QString &languageCode);
+
+    // Home shell and chat area.
+    static QString newConversationTitle(const QString &languageCode);
+    static QString emptyChatTitle(const QString &languageCode);
+    static QString emptyChatSubtitle(const QString &languageCode);
+    // Composer.
+    static QString composerPlaceholder(const QString &languageCode);
+    static QString composerModeInternet(const QString &languageCode);
+    static QString composerModeDeepAnalysis(const QString &languageCode);
+    static QString composerModeProgramming(const QString &languageCode);
+    static QString composerUploadFailed(const QString &languageCode);
+    // Message actions.
+    static QString messageActionDownload(const QString &languageCode);
+    static QString messageCopyDone(const QString &languageCode);
+    static QString messageCopyFailed(const QString &languageCode);
+    static QString messageCopyEmpty(const QString &languageCode);
+    static QString messageDownloadDone(const QString &languageCode);
+    static QString messageDownloadFailed(const QString &languageCode);
+    static QString messageDownloadEmpty(const QString &languageCode);
+};
+
+} // namespace zelko

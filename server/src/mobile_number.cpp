@@ -18,14 +18,17 @@ std::optional<std::string> normalizeMobile(std::string_view typed)
             return std::nullopt;
         }
     }
+    // The country code, in any of its forms, becomes the national trunk prefix 0.
+    const auto national
+        = [&digits](std::size_t countryCodeLength) { digits = std::string(1, '0').append(digits, countryCodeLength); };
     if (digits.starts_with("+98")) {
-        digits = "0" + digits.substr(3);
+        national(3);
     } else if (digits.starts_with("0098")) {
-        digits = "0" + digits.substr(4);
+        national(4);
     } else if (digits.starts_with("98") && digits.size() == 12) {
-        digits = "0" + digits.substr(2);
+        national(2);
     } else if (digits.starts_with("9") && digits.size() == 10) {
-        digits = "0" + digits;
+        national(0);
     }
     if (digits.size() != 11 || !digits.starts_with("09")
         || digits.find_first_not_of("0123456789") != std::string::npos) {

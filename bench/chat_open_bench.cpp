@@ -1,0 +1,224 @@
+// Opens a conversation of 1,000 mixed messages (Persian and English prose, tables, code, generated
+// images, prompts with attachments) in a message list shown in a window, and prints:
+//   - the time from the announcement that the conversation has loaded until its first frame is out
+//     (the list's update, the bubbles it builds and the paint);
+//   - the resident memory of the process before the conversation, at its first frame, and once every
+//     row has been measured in idle time, with the time that idle measuring took;
+//   - how many bubbles were built for the first frame.
+// The scripted service runs in a thread of its own.
+
+#include "config/api_config.h"
+#include "core/json/json.h"
+#include "core/storage/memory_secure_store.h"
+#include "core/text/user_message_content.h"
+#include "core/theme/zelko_theme.h"
+#include "providers/app_state.h"
+#include "support/scripted_http_server.h"
+#include "widgets/chat/message_list_view.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace zelko;
+using namespace zelko::testing;
+
+namespace {
+
+constexpr int messageCount = 1000;
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+QByteArray png(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x88, 0xaa));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString reply(int i)
+{
+    switch (i % 6) {
+    case 0:
+        return QString::fromUtf8("## پاسخ %1\n\nاین یک پاسخ فارسی است با چند واژه English در میان متن، تا جهت هر "
+                                 "بند درست دیده شود. بند دوم کمی بلندتر است و چند خط را پر "
+                                 "می‌کند "
+                                 "تا "
+                                 "پیچیدن "
+                                 "متن هم سنجیده شود.\n\n- نکته اول\n- نکته دوم با `inline code`\n")
+            .arg(i);
+    case 1:
+        return QStringLiteral("Here is the function you asked for:\n\n```cpp\nint sum(const std::vector<int> &v)\n{\n"
+                              "    return std::accumulate(v.begin(), v.end(), 0);\n}\n```\n\nIt runs in linear time.");
+    case 2:
+        return QStringLiteral("| Plan | Price | Prompts |\n|---|---|---|\n| Basic | 0 | 50 per hour |\n| Pro | 10 | "
+                              "unlimited |\n| Business | 25 | unlimited |\n\nPick the one that fits.");
+    case 3:
+        return QString::fromStdString(toJsonBytes(
+            Json {
+                { "images", Json::array({ Json { { "url", "/api/generated_image.php?id=" + std::to_string(i) } } }) },
+                { "prompt", "a fox" },
+                { "__zelko_type",
+                    "generated_image" } }).toStdString());
+    case 4:
+        return QStringLiteral("A longer English answer. ").repeated(30)
+            + QStringLiteral("\n\n> A quoted line to close with.");
+    default:
+        return QString::fromUtf8("پاسخ کوتاه.");
+    }
+}
+
+QString prompt(int i)
+{
+    if (i % 5 == 0) {
+        UserMessageAttachment picture;
+        picture.id = QString::number(i);
+        picture.name = QStringLiteral("photo.png");
+        picture.kind = QStringLiteral("image");
+        UserMessageAttachment pdf;
+        pdf.id = QString::number(i + 1);
+        pdf.name = QStringLiteral("report.pdf");
+        pdf.kind = QStringLiteral("pdf");
+        return UserMessageContent::encode(QStringLiteral("What do these show?"), { picture, pdf });
+    }
+    return i % 2 ? QString::fromUtf8("لطفاً این را توضیح بده") : QStringLiteral("Please explain this in detail.");
+}
+
+QByteArray conversationJson()
+{
+    Json list = Json::array();
+    for (int i = 0; i < messageCount; ++i) {
+        const bool user = i % 2 == 0;
+        list.push_back(Json { { "id", "m-" + std::to_string(i) }, { "role", user ? "user" : "assistant" },
+            { "content", (user ? prompt(i) : reply(i)).toStdString() } });
+    }
+    return toJsonBytes(Json { { "messages", list } });
+}
+
+QCoro::Task<void> open(AppState *state, bool *done)
+{
+    co_await state->openConversation(QStringLiteral("c-1"));
+    *done = true;
+}
+
+// Notes the end of the first frame painted after it is armed: the paint is synchronous, so a zero
+// timer posted from it runs once the frame is out.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget *viewport) { viewport->installEventFilter(this); }
+
+    bool armed = false;
+    bool done = false;
+    QElapsedTimer since;
+    double milliseconds = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && armed && !done) {
+            QTimer::singleShot(0, this, [this] {
+                milliseconds = double(since.nsecsElapsed()) / 1e6;
+                done = true;
+            });
+            armed = false;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("zelko-bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("chat-open"));
+    SecureStore::setInstance(std::make_shared<MemorySecureStore>());
+    ZelkoTheme::apply(app, ThemeMode::light);
+
+    const QByteArray body = conversationJson();
+    const QByteArray image = png(512);
+    QThread serverThread;
+    serverThread.start();
+    QObject serverContext;
+    serverContext.moveToThread(&serverThread);
+    std::unique_ptr<ScriptedHttpServer> server;
+    QString origin;
+    QMetaObject::invokeMethod(
+        &serverContext,
+        [&] {
+            server = std::make_unique<ScriptedHttpServer>();
+            server->route("GET", "/api/messages.php", ScriptedReply::json(200, body));
+            server->route("GET", "/api/generated_image.php", ScriptedReply::text(200, image, "image/png"));
+            server->route("GET", "/api/attachment.php", ScriptedReply::text(200, png(300), "image/png"));
+            origin = server->origin();
+        },
+        Qt::BlockingQueuedConnection);
+    ApiConfig::overrideServiceOrigin(origin);
+
+    std::printf("chat_open: %d messages, %lld bytes of JSON\n", messageCount, static_cast<long long>(body.size()));
+    std::printf("%4s %14s %10s %12s %14s %12s %14s\n", "run", "first_frame_ms", "bubbles", "rss_before",
+        "rss_first_frame", "refine_ms", "rss_refined");
+    for (int run = 1; run <= 3; ++run) {
+        AppState state;
+        QWidget window;
+        window.resize(900, 800);
+        auto *list = new MessageListView(state, &window);
+        list->setGeometry(window.rect());
+        window.show();
+        QCoreApplication::processEvents();
+        FrameWatch watch(list->viewport());
+        const double before = residentMegabytes();
+        // The clock starts when the loaded conversation is announced; the list hears it next.
+        QObject::connect(&state, &AppState::changed, &watch, [&] {
+            if (!state.isLoadingConversation() && !state.messages()->isEmpty() && !watch.since.isValid()) {
+                watch.since.start();
+                watch.armed = true;
+            }
+        });
+        bool loaded = false;
+        open(&state, &loaded);
+        while (!watch.done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double atFirstFrame = residentMegabytes();
+        const int bubbles = list->builtBubbleCount();
+        QElapsedTimer refine;
+        refine.start();
+        while (!list->isRefined() || !loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double refineMs = double(refine.nsecsElapsed()) / 1e6;
+        std::printf("%4d %14.1f %10d %12.1f %14.1f %12.1f %14.1f\n", run, watch.milliseconds, bubbles, before,
+            atFirstFrame, refineMs, residentMegabytes());
+    }
+    std::printf("budget: first frame <= 100 ms; whole client <= 120 MB with it open\n");
+
+    QMetaObject::invokeMethod(
+        &serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    return 0;
+}

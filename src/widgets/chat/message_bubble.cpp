@@ -1,0 +1,280 @@
+#include "widgets/chat/message_bubble.h"
+
+#include "core/text/assistant_content_sanitizer.h"
+#include "core/theme/zelko_theme.h"
+#include "core/utils/external_link.h"
+#include "providers/app_state.h"
+#include "widgets/chat/generated_image_body.h"
+#include "widgets/chat/generated_image_view.h"
+#include "widgets/chat/message_actions.h"
+#include "widgets/chat/message_markdown_style.h"
+#include "widgets/chat/typing_indicator.h"
+#include "widgets/chat/user_message_body.h"
+#include "widgets/markdown/markdown_view.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zelko {
+
+namespace {
+
+constexpr qreal typingOpacity = 0.55;
+
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
+MessageBubble::MessageBubble(AppState &state, const ChatMessage &message, bool showActions, QWidget *parent)
+    : QWidget(parent)
+    , _state(state)
+    , _message(message)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    _apply(showActions);
+}
+
+MessageBubble::~MessageBubble() = default;
+
+int MessageBubble::imageLimit(int listWidth)
+{
+    return std::max(1, int(listWidth * widthShare));
+}
+
+void MessageBubble::setMessage(const ChatMessage &message, bool showActions)
+{
+    const bool same = message.role == _message.role && message.isStreaming == _message.isStreaming
+        && sameText(message.content, _message.content);
+    _message = message;
+    if (same && showActions == showsActions())
+        return;
+    _apply(showActions);
+}
+
+void MessageBubble::_apply(bool showActions)
+{
+    ParsedGeneratedImage reading;
+    BodyKind kind = BodyKind::user;
+    if (isUser()) {
+        _shownText = _message.content;
+    } else {
+        _shownText = AssistantContentSanitizer::sanitize(_message.content);
+        reading = GeneratedImageContent::parse(_message.content);
+        const bool blank = _shownText.trimmed().isEmpty();
+        if (!reading.images.isEmpty())
+            kind = BodyKind::image;
+        else if (blank)
+            kind = _message.isStreaming ? BodyKind::typing : BodyKind::none;
+        else
+            kind = BodyKind::markdown;
+    }
+
+    if (kind != _kind || kind == BodyKind::user) {
+        _buildBody(kind, reading);
+    } else if (kind == BodyKind::markdown) {
+        // The list hands over a growing reply at most once per frame; applying it now (one parse of
+        // the tail) lets the new height be placed in the same frame instead of the next.
+        if (!sameText(_markdown->markdown(), _shownText)) {
+            _markdown->setMarkdown(_shownText);
+            _markdown->flush();
+        }
+    } else if (kind == BodyKind::image) {
+        _image->setContent(reading, _message.isStreaming, imageLimit(width() > 0 ? width() : 800));
+    }
+    _syncActions(showActions, reading);
+    updateGeometry();
+    _place();
+}
+
+void MessageBubble::_buildBody(BodyKind kind, const ParsedGeneratedImage &reading)
+{
+    delete std::exchange(_markdown, nullptr);
+    delete std::exchange(_typing, nullptr);
+    delete std::exchange(_image, nullptr);
+    delete std::exchange(_user, nullptr);
+    _kind = kind;
+    switch (kind) {
+    case BodyKind::none:
+        break;
+    case BodyKind::markdown:
+        _markdown = new MarkdownView(this);
+        _markdown->setMarkdownStyle(messageMarkdownStyle(_state.languageCode()));
+        _markdown->setMarkdown(_shownText);
+        _markdown->flush();
+        connect(_markdown, &MarkdownView::linkActivated, this, [](const QString &href) { openExternalLink(href); });
+        break;
+    case BodyKind::typing:
+        _typing = new TypingIndicator(ThemeColor::text, typingOpacity, this);
+        break;
+    case BodyKind::image:
+        _image = new GeneratedImageBody(reading, _message.isStreaming, imageLimit(width() > 0 ? width() : 800), this);
+        break;
+    case BodyKind::user:
+        _user = new UserMessageBody(_message.content, this);
+        break;
+    }
+    if (QWidget *body = _body())
+        body->show();
+}
+
+void MessageBubble::_syncActions(bool showActions, const ParsedGeneratedImage &reading)
+{
+    const bool hasImage = !reading.images.isEmpty();
+    const bool wanted
+        = showActions && !isUser() && !_message.isStreaming && (hasImage || !_shownText.trimmed().isEmpty());
+    if (!wanted) {
+        delete std::exchange(_actions, nullptr);
+        return;
+    }
+    const std::optional<GeneratedImageEntry> primary = reading.primaryImage();
+    if (_actions && _actions->hasImage() == hasImage && _actions->text() == _shownText
+        && _actions->primaryImage().has_value() == primary.has_value()
+        && (!primary
+            || (_actions->primaryImage()->b64Json == primary->b64Json
+                && _actions->primaryImage()->url == primary->url)))
+        return;
+    delete _actions;
+    _actions = new MessageActions(_state, hasImage, _shownText, primary, this);
+    _actions->show();
+}
+
+QWidget *MessageBubble::_body() const
+{
+    if (_markdown)
+        return _markdown;
+    if (_typing)
+        return _typing;
+    if (_image)
+        return _image;
+    return _user;
+}
+
+int MessageBubble::_contentWidth(int width) const
+{
+    const int available = std::max(1, std::min(int(width * widthShare), width - 2 * marginX) - 2 * paddingX);
+    int preferred = 0;
+    if (const QWidget *body = _body())
+        preferred = body->sizeHint().width();
+    if (_actions)
+        preferred = std::max(preferred, _actions->sizeHint().width());
+    return std::clamp(preferred, 1, available);
+}
+
+int MessageBubble::heightForWidth(int width) const
+{
+    const QWidget *body = _body();
+    if (!body || width <= 0)
+        return 0;
+    const int content = _contentWidth(width);
+    int height = 2 * marginY + 2 * paddingY
+        + (body->hasHeightForWidth() ? body->heightForWidth(content) : body->sizeHint().height());
+    if (_actions)
+        height += actionsGap + _actions->heightForWidth(content);
+    return height;
+}
+
+QSize MessageBubble::sizeHint() const
+{
+    const int width = parentWidget() ? parentWidget()->width() : 600;
+    return QSize(width, heightForWidth(width));
+}
+
+QRect MessageBubble::_cardRect(int width) const
+{
+    if (!_body())
+        return {};
+    const int cardWidth = _contentWidth(width) + 2 * paddingX;
+    const int x = isUser() ? width - marginX - cardWidth : marginX;
+    return QRect(x, marginY, cardWidth, std::max(0, heightForWidth(width) - 2 * marginY));
+}
+
+void MessageBubble::_place()
+{
+    QWidget *body = _body();
+    if (!body || width() <= 0)
+        return;
+    if (_image && _image->imageView())
+        _image->imageView()->setLimits(imageLimit(width()), imageLimit(width()));
+    const QRect card = cardRect();
+    // The card is this widget's own paint; the parts repaint themselves.
+    if (card != std::exchange(_paintedCard, card))
+        update();
+    const int content = card.width() - 2 * paddingX;
+    const int bodyHeight = body->hasHeightForWidth() ? body->heightForWidth(content) : body->sizeHint().height();
+    body->setGeometry(card.x() + paddingX, card.y() + paddingY, content, bodyHeight);
+    if (_actions) {
+        _actions->setGeometry(card.x() + paddingX, card.y() + paddingY + bodyHeight + actionsGap, content,
+            _actions->heightForWidth(content));
+    }
+}
+
+void MessageBubble::prepare(const QRect &region)
+{
+    if (!_markdown || width() <= 0)
+        return;
+    const QRect local = region.intersected(_markdown->geometry()).translated(-_markdown->pos());
+    if (!local.isEmpty())
+        _markdown->prepareRegion(local);
+}
+
+bool MessageBubble::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // A part changed its size: place the parts again and let the list measure the bubble again.
+        _place();
+        updateGeometry();
+        return true;
+    case QEvent::PaletteChange:
+        if (_markdown)
+            _markdown->setMarkdownStyle(messageMarkdownStyle(_state.languageCode()));
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void MessageBubble::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _place();
+}
+
+void MessageBubble::paintEvent(QPaintEvent *)
+{
+    if (!_body())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ThemeColors colors = ZelkoTheme::colors(ZelkoTheme::mode());
+    const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (ZelkoTheme::mode() == ThemeMode::light) {
+        // A faint shadow: a few widening rings, lower and lighter outward.
+        painter.setBrush(Qt::NoBrush);
+        for (int ring = 1; ring <= 3; ++ring) {
+            QColor shade(Qt::black);
+            shade.setAlphaF(0.035f / float(ring));
+            painter.setPen(QPen(shade, 1));
+            painter.drawRoundedRect(card.adjusted(-ring, -ring + 1, ring, ring + 1), radius + ring, radius + ring);
+        }
+    }
+    if (isUser()) {
+        const QColor fill = mix(colors.background, colors.text, ZelkoTheme::mode() == ThemeMode::dark ? 0.1 : 0.06);
+        painter.setPen(QPen(fill, 1));
+        painter.setBrush(fill);
+    } else {
+        painter.setPen(QPen(colors.outline, 1));
+        painter.setBrush(colors.background);
+    }
+    painter.drawRoundedRect(card, radius, radius);
+}
+
+} // namespace zelko

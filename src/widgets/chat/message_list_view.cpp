@@ -1,0 +1,443 @@
+#include "widgets/chat/message_list_view.h"
+
+#include "providers/app_state.h"
+#include "widgets/chat/message_bubble.h"
+#include "widgets/chat/message_height_estimate.h"
+#include "widgets/chat/message_scroll_area.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zelko {
+
+namespace {
+
+constexpr int frameMs = 16;
+// A growing reply is shown every third frame: reading, cleaning, parsing and painting it cost per
+// update, and words arriving twenty times a second read as smoothly as sixty.
+constexpr int streamingFrameMs = 50;
+// Idle measuring works in slices this long, so it never costs a frame.
+constexpr int refineSliceMs = 4;
+// Replies longer than this keep their estimate until they come near the viewport: laying one out
+// whole would cost a frame.
+constexpr qsizetype largestProbedReply = 16000;
+
+bool sameMessage(const ChatMessage &a, const ChatMessage &b)
+{
+    return a.role == b.role && a.isStreaming == b.isStreaming
+        && ((a.content.constData() == b.content.constData() && a.content.size() == b.content.size())
+            || a.content == b.content);
+}
+
+// Bubbles that would fetch images as soon as they are made are not made just to be measured.
+bool probeable(const ChatMessage &message)
+{
+    if (message.content.size() > largestProbedReply)
+        return false;
+    return !QStringView(message.content).trimmed().startsWith(u'{');
+}
+
+} // namespace
+
+MessageListView::MessageListView(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , _state(state)
+    , _area(new MessageScrollArea(this))
+    , _probeHost(new QWidget(this))
+    , _languageCode(state.languageCode())
+{
+    _probeHost->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_area);
+
+    _updateTimer.setSingleShot(true);
+    connect(&_updateTimer, &QTimer::timeout, this, &MessageListView::_applyState);
+    _refineTimer.setSingleShot(true);
+    _refineTimer.setInterval(0);
+    connect(&_refineTimer, &QTimer::timeout, this, &MessageListView::_refineStep);
+
+    connect(scrollBar(), &QScrollBar::valueChanged, this, &MessageListView::_onUserScroll);
+    connect(_area, &MessageScrollArea::viewportResized, this, [this] { _layout(_anchor()); });
+    connect(_area, &MessageScrollArea::layoutRequested, this, [this] { _layout(_anchor()); });
+    connect(_area, &MessageScrollArea::framePainted, this, &MessageListView::_afterFrame);
+    connect(&_state, &AppState::changed, this, &MessageListView::_onAppStateChanged);
+
+    _wasSending = _state.isSending();
+    _wasLoading = _state.isLoadingConversation();
+    _applyState();
+}
+
+MessageListView::~MessageListView() = default;
+
+QScrollBar *MessageListView::scrollBar() const
+{
+    return _area->verticalScrollBar();
+}
+
+QWidget *MessageListView::viewport() const
+{
+    return _area->viewport();
+}
+
+MessageBubble *MessageListView::bubbleAt(int index) const
+{
+    return index >= 0 && index < rowCount() ? _rows[std::size_t(index)].bubble : nullptr;
+}
+
+int MessageListView::builtBubbleCount() const
+{
+    return int(std::count_if(_rows.begin(), _rows.end(), [](const Row &row) { return row.bubble != nullptr; }));
+}
+
+bool MessageListView::isRefined() const
+{
+    return std::all_of(_rows.begin(), _rows.end(), [](const Row &row) { return row.exact; });
+}
+
+void MessageListView::flush()
+{
+    _updateTimer.stop();
+    _applyState();
+}
+
+// Every announcement is noted at once, so no start of a send and no end of a load is missed; reading
+// the messages and placing the bubbles waits for the next frame, so a burst costs one update.
+void MessageListView::_onAppStateChanged()
+{
+    const bool sending = _state.isSending();
+    const bool loading = _state.isLoadingConversation();
+    if (sending && !_wasSending)
+        _stickToBottom = true;
+    if (_wasLoading && !loading)
+        _loadJustFinished = true;
+    _wasSending = sending;
+    _wasLoading = loading;
+    if (_updateTimer.isActive())
+        return;
+    const int interval = _streaming ? streamingFrameMs : frameMs;
+    const qint64 since = _sinceUpdate.isValid() ? _sinceUpdate.elapsed() : interval;
+    _updateTimer.start(int(std::max<qint64>(0, interval - since)));
+}
+
+void MessageListView::_applyState()
+{
+    _sinceUpdate.start();
+    const MessageList messages = _state.messages();
+    const bool sending = _state.isSending();
+    const bool loading = _state.isLoadingConversation();
+    const Anchor kept = _anchor();
+
+    if (const QString language = _state.languageCode(); language != _languageCode) {
+        _languageCode = language;
+        _dropAllBubbles();
+    }
+    if (messages != _shownList || sending != _shownSending) {
+        _shownList = messages;
+        _shownSending = sending;
+        _syncRows(*messages, sending);
+    }
+
+    const bool streaming
+        = std::any_of(messages->cbegin(), messages->cend(), [](const ChatMessage &m) { return m.isStreaming; });
+    _streaming = streaming;
+    const bool loadJustFinished = std::exchange(_loadJustFinished, false);
+    const bool follow
+        = _stickToBottom && (sending || streaming || loadJustFinished) && !messages->isEmpty() && !loading;
+    _layout(follow ? Anchor {} : kept);
+    if (follow)
+        _scrollToBottom();
+}
+
+void MessageListView::_syncRows(const QList<ChatMessage> &messages, bool sending)
+{
+    qsizetype lastAssistant = -1;
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        if (messages[i].role == u"assistant") {
+            lastAssistant = i;
+            break;
+        }
+    }
+    const bool actionsShown = lastAssistant >= 0 && !messages[lastAssistant].isStreaming && !sending;
+
+    for (std::size_t i = messages.size(); i < _rows.size(); ++i)
+        _drop(_rows[i]);
+    _rows.resize(std::size_t(messages.size()));
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        Row &row = _rows[std::size_t(i)];
+        const ChatMessage &message = messages[i];
+        const bool showActions = actionsShown && i == lastAssistant;
+        if (row.bubble && row.message.role != message.role)
+            _drop(row);
+        const bool unchanged
+            = sameMessage(row.message, message) && row.showActions == showActions && (row.height > 0 || row.exact);
+        row.message = message;
+        if (unchanged)
+            continue;
+        row.showActions = showActions;
+        row.exact = false;
+        _refineCursor = std::max(_refineCursor, int(i));
+        // A built bubble takes the change in place (a growing reply re-parses only its tail) and is
+        // measured again in the layout.
+        if (row.bubble)
+            row.bubble->setMessage(message, showActions);
+        else if (_layoutWidth > 0)
+            row.height = estimateMessageHeight(message, showActions, _layoutWidth);
+    }
+}
+
+MessageListView::Anchor MessageListView::_anchor() const
+{
+    const QScrollBar *bar = scrollBar();
+    if (_rows.empty() || _tops.size() != _rows.size() + 1 || bar->value() >= bar->maximum())
+        return Anchor {};
+    const int offset = bar->value();
+    // The first row that begins in the viewport, so that a row cut by its top edge may still grow
+    // above it without moving what is read; else the row that fills the viewport.
+    const auto starting = std::lower_bound(_tops.begin(), _tops.end() - 1, offset);
+    if (starting != _tops.end() - 1 && *starting < offset + _area->viewport()->height())
+        return Anchor { false, int(starting - _tops.begin()), offset - *starting };
+    const auto found = std::upper_bound(_tops.begin() + 1, _tops.end(), offset);
+    const int row = std::min(int(found - _tops.begin()) - 1, int(_rows.size()) - 1);
+    return Anchor { false, row, offset - _tops[std::size_t(row)] };
+}
+
+void MessageListView::_computeTops()
+{
+    _tops.resize(_rows.size() + 1);
+    int y = paddingY;
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        _tops[i] = y;
+        y += _rows[i].height;
+    }
+    _tops[_rows.size()] = y;
+}
+
+int MessageListView::_offsetFor(const Anchor &anchor) const
+{
+    const int total = _tops.back() + paddingY;
+    const int maximum = std::max(0, total - _area->viewport()->height());
+    if (anchor.bottom || anchor.row >= int(_rows.size()))
+        return maximum;
+    return std::clamp(_tops[std::size_t(anchor.row)] + anchor.delta, 0, maximum);
+}
+
+MessageBubble *MessageListView::_build(int index, int offset)
+{
+    Row &row = _rows[std::size_t(index)];
+    const int width = _layoutWidth;
+    auto *bubble = new MessageBubble(_state, row.message, row.showActions, _area->viewport());
+    bubble->setGeometry(0, _tops[std::size_t(index)] - offset, width, std::max(1, row.height));
+    // Only the part inside the viewport is laid out now; the rest follows in idle time.
+    bubble->prepare(QRect(0, offset - _tops[std::size_t(index)], width, _area->viewport()->height()));
+    row.bubble = bubble;
+    return bubble;
+}
+
+void MessageListView::_drop(Row &row)
+{
+    if (!row.bubble)
+        return;
+    MessageBubble *bubble = std::exchange(row.bubble, nullptr);
+    bubble->hide();
+    // It may be the sender of what led here (a click on its actions).
+    bubble->deleteLater();
+}
+
+void MessageListView::_dropAllBubbles()
+{
+    for (Row &row : _rows) {
+        _drop(row);
+        row.exact = false;
+    }
+    _refineCursor = int(_rows.size()) - 1;
+}
+
+void MessageListView::_layout(const Anchor &anchor)
+{
+    QWidget *viewport = _area->viewport();
+    const int width = viewport->width();
+    const int height = viewport->height();
+    if (width <= 0 || _layingOut)
+        return;
+    // Geometry set here makes bubbles ask to be measured again; that request is this very layout.
+    _layingOut = true;
+    if (width != _layoutWidth) {
+        _layoutWidth = width;
+        for (Row &row : _rows) {
+            row.exact = false;
+            if (!row.bubble)
+                row.height = estimateMessageHeight(row.message, row.showActions, width);
+        }
+        _refineCursor = int(_rows.size()) - 1;
+    }
+
+    // What is shown first: the bubbles in view are built and measured until the view is filled by
+    // measured bubbles (a few rounds at most, since estimates only approach).
+    int offset = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (Row &row : _rows) {
+            if (row.bubble)
+                row.height = row.bubble->heightForWidth(width);
+        }
+        _computeTops();
+        offset = _offsetFor(anchor);
+        const int overscan = height / 2;
+        bool built = false;
+        auto first = std::upper_bound(_tops.begin() + 1, _tops.end(), offset - overscan);
+        for (int i = int(first - _tops.begin()) - 1; i >= 0 && i < int(_rows.size()); ++i) {
+            if (_tops[std::size_t(i)] > offset + height + overscan)
+                break;
+            Row &row = _rows[std::size_t(i)];
+            if (row.bubble || row.height <= 0)
+                continue;
+            _build(i, offset);
+            built = true;
+        }
+        if (!built)
+            break;
+    }
+    for (Row &row : _rows) {
+        if (row.bubble)
+            row.height = row.bubble->heightForWidth(width);
+    }
+    _computeTops();
+    offset = _offsetFor(anchor);
+
+    // Far bubbles go; their measured height stays.
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        Row &row = _rows[i];
+        if (row.bubble && (_tops[i + 1] < offset - height || _tops[i] > offset + 2 * height))
+            _drop(row);
+    }
+
+    QScrollBar *bar = scrollBar();
+    _adjustingScroll = true;
+    bar->setPageStep(height);
+    bar->setRange(0, std::max(0, _tops.back() + paddingY - height));
+    bar->setValue(offset);
+    _adjustingScroll = false;
+    offset = bar->value();
+
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        Row &row = _rows[i];
+        if (!row.bubble)
+            continue;
+        row.bubble->setGeometry(0, _tops[i] - offset, width, row.height);
+        if (row.bubble->isHidden())
+            row.bubble->show();
+    }
+    _layingOut = false;
+    if (!_refineTimer.isActive() && !isRefined())
+        _refineTimer.start();
+}
+
+void MessageListView::_onUserScroll(int value)
+{
+    if (_adjustingScroll)
+        return;
+    _stickToBottom = value >= scrollBar()->maximum() - stickDistance;
+    // A jump still due from before must not take the reader back down.
+    if (!_stickToBottom)
+        _bottomJumps = 0;
+    _layout(_anchor());
+}
+
+// The jumps ride on the frames the change itself brings; a list already at its end draws none.
+void MessageListView::_scrollToBottom()
+{
+    _bottomJumps = 2;
+}
+
+void MessageListView::_afterFrame()
+{
+    if (_bottomJumps <= 0 || _jumpQueued)
+        return;
+    _jumpQueued = true;
+    QTimer::singleShot(0, this, &MessageListView::_jumpToBottom);
+}
+
+// Content laid out one frame later (a reply applied at the next frame) is reached by the second jump.
+void MessageListView::_jumpToBottom()
+{
+    _jumpQueued = false;
+    if (_bottomJumps <= 0)
+        return;
+    --_bottomJumps;
+    if (!isVisible() || _rows.empty()) {
+        _bottomJumps = 0;
+        return;
+    }
+    _layout(Anchor {});
+}
+
+int MessageListView::_nextUnrefined()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (; _refineCursor >= 0; --_refineCursor) {
+            if (_refineCursor < int(_rows.size()) && !_rows[std::size_t(_refineCursor)].exact)
+                return _refineCursor;
+        }
+        // Rows changed behind the cursor are found on a second pass from the end.
+        _refineCursor = int(_rows.size()) - 1;
+        if (isRefined())
+            return -1;
+    }
+    return -1;
+}
+
+void MessageListView::_refineStep()
+{
+    if (_layoutWidth <= 0 || _rows.empty())
+        return;
+    const Anchor kept = _anchor();
+    QElapsedTimer slice;
+    slice.start();
+    bool changed = false;
+    while (slice.elapsed() < refineSliceMs) {
+        const int index = _nextUnrefined();
+        if (index < 0)
+            break;
+        Row &row = _rows[std::size_t(index)];
+        row.exact = true;
+        int height = row.height;
+        if (row.bubble) {
+            // A built bubble's Markdown refines itself in slices and asks to be measured again.
+            height = row.bubble->heightForWidth(_layoutWidth);
+        } else if (probeable(row.message)) {
+            MessageBubble probe(_state, row.message, row.showActions, _probeHost);
+            probe.setGeometry(0, 0, _layoutWidth, std::max(1, row.height));
+            probe.prepare(QRect(0, 0, _layoutWidth, 1 << 24));
+            height = probe.heightForWidth(_layoutWidth);
+        }
+        if (height != row.height) {
+            row.height = height;
+            changed = true;
+        }
+    }
+    if (changed)
+        _layout(kept);
+    if (!isRefined())
+        _refineTimer.start();
+}
+
+void MessageListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    _layout(_anchor());
+}
+
+void MessageListView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Heights follow the fonts and the direction; colours are read when painting.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        _dropAllBubbles();
+        _layout(_anchor());
+    }
+}
+
+} // namespace zelko

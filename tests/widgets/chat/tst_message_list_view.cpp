@@ -1,0 +1,297 @@
+#include "widgets/chat/chat_script.h"
+#include "widgets/chat/message_bubble.h"
+#include "widgets/chat/message_list_view.h"
+#include "widgets/chat/typing_indicator.h"
+#include "widgets/markdown/markdown_view.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+using namespace zelko;
+using namespace zelko::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The list in a window, as the chat area shows it.
+struct Shown
+{
+    explicit Shown(AppState &state)
+    {
+        window = std::make_unique<QWidget>();
+        window->setLayoutDirection(Qt::RightToLeft);
+        list = new MessageListView(state, window.get());
+        list->setGeometry(0, 0, 600, 500);
+        window->resize(600, 500);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    bool atEnd() const { return list->scrollBar()->value() == list->scrollBar()->maximum(); }
+
+    std::unique_ptr<QWidget> window;
+    MessageListView *list = nullptr;
+};
+
+// Paragraphs that arrive `gap` apart, long enough to grow the list past its end each time.
+QList<QByteArray> paragraphs(int count)
+{
+    QList<QByteArray> events;
+    for (int i = 0; i < count; ++i)
+        events.append(
+            deltaEvent(QStringLiteral("Paragraph %1 of the streamed answer, a line or two long.\n\n").arg(i)));
+    events.append(doneEvent());
+    return events;
+}
+
+// The first bubble whose top is in the viewport, and its top.
+std::pair<int, int> firstShown(const MessageListView &list)
+{
+    for (int i = 0; i < list.rowCount(); ++i) {
+        const MessageBubble *bubble = list.bubbleAt(i);
+        if (bubble && bubble->isVisible() && bubble->y() >= 0)
+            return { i, bubble->y() };
+    }
+    return { -1, 0 };
+}
+
+QCoro::Task<void> sendInBackground(AppState *state, QString prompt)
+{
+    co_await state->sendPrompt(std::move(prompt));
+}
+
+} // namespace
+
+class TestMessageListView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ChatScript> _script;
+
+private Q_SLOTS:
+    void initTestCase() { applyAppLook(); }
+    void init() { _script = std::make_unique<ChatScript>(); }
+    void cleanup()
+    {
+        _script.reset();
+        QTest::qWait(20);
+    }
+
+    // The chat area may hide the list behind its loading indicator and show it again afterwards.
+    void loadingEndScrollsToTheEnd_data()
+    {
+        QTest::addColumn<bool>("hiddenWhileLoading");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden while loading") << true;
+    }
+
+    void loadingEndScrollsToTheEnd()
+    {
+        QFETCH(bool, hiddenWhileLoading);
+        _script->conversation(longConversation(60));
+        AppState &state = _script->state();
+        Shown shown(state);
+        shown.list->setVisible(!hiddenWhileLoading);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        QTest::qWait(50);
+        shown.list->show();
+        QTRY_COMPARE(shown.list->rowCount(), 60);
+        QVERIFY(shown.list->scrollBar()->maximum() > 0);
+        QTRY_VERIFY(shown.atEnd());
+        MessageBubble *last = shown.list->bubbleAt(59);
+        QVERIFY(last != nullptr);
+        QVERIFY(last->isVisible());
+        QCOMPARE(last->geometry().bottom() + 1 + MessageListView::paddingY, shown.list->viewport()->height());
+    }
+
+    // Near the end the list follows every piece; scrolled up it stays where the reader left it, until
+    // the next prompt brings it back.
+    void followsTheReplyUntilTheUserScrollsUp()
+    {
+        _script->conversation(longConversation(20));
+        _script->stream(paragraphs(40), 40ms);
+        AppState &state = _script->state();
+        Shown shown(state);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+        QTRY_VERIFY(shown.atEnd());
+
+        sendInBackground(&state, QStringLiteral("Tell me a long story"));
+        QTRY_VERIFY(state.messages()->last().content.size() > 200);
+        QTRY_VERIFY(shown.atEnd());
+        const int grown = shown.list->scrollBar()->maximum();
+        QTRY_VERIFY(shown.list->scrollBar()->maximum() > grown + 50);
+        QTRY_VERIFY(shown.atEnd());
+
+        // Within 96 pixels of the end still counts as following.
+        QScrollBar *bar = shown.list->scrollBar();
+        bar->setValue(bar->maximum() - 60);
+        QVERIFY(shown.list->stickToBottom());
+        QTRY_VERIFY(shown.atEnd());
+
+        bar->setValue(bar->maximum() - 400);
+        QVERIFY(!shown.list->stickToBottom());
+        const auto [row, y] = firstShown(*shown.list);
+        QVERIFY(row >= 0);
+        const int maximum = bar->maximum();
+        QTRY_VERIFY(bar->maximum() > maximum + 50);
+        QVERIFY(!shown.atEnd());
+        QCOMPARE(firstShown(*shown.list), std::make_pair(row, y));
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSending(), 10000);
+        QCOMPARE(firstShown(*shown.list), std::make_pair(row, y));
+
+        sendInBackground(&state, QStringLiteral("Once more"));
+        QVERIFY(shown.list->stickToBottom());
+        QTRY_VERIFY(state.messages()->last().content.size() > 200);
+        QTRY_VERIFY(shown.atEnd());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSending(), 10000);
+        QTRY_VERIFY(shown.atEnd());
+    }
+
+    // Dots while the reply is empty, the first words in their place, and the same bubble and view
+    // through the rest of the stream.
+    void typingDotsGiveWayToFirstWords()
+    {
+        _script->stream({ deltaEvent(QStringLiteral("First")), deltaEvent(QStringLiteral(" words")),
+                            deltaEvent(QStringLiteral(" and more")), doneEvent() },
+            300ms);
+        AppState &state = _script->state();
+        Shown shown(state);
+        sendInBackground(&state, QStringLiteral("Hello"));
+        shown.list->flush();
+        QCOMPARE(shown.list->rowCount(), 2);
+        MessageBubble *reply = shown.list->bubbleAt(1);
+        QVERIFY(reply != nullptr);
+        QVERIFY(reply->typingIndicator() != nullptr);
+        QTRY_VERIFY(reply->markdownView() != nullptr);
+        QCOMPARE(shown.list->bubbleAt(1), reply);
+        QVERIFY(reply->typingIndicator() == nullptr);
+        QVERIFY(reply->markdownView()->markdown().startsWith(QStringLiteral("First")));
+        MarkdownView *view = reply->markdownView();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSending(), 10000);
+        shown.list->flush();
+        QCOMPARE(shown.list->bubbleAt(1), reply);
+        QCOMPARE(reply->markdownView(), view);
+        QTRY_COMPARE(view->markdown(), QStringLiteral("First words and more"));
+    }
+
+    // A reply that starts with a thought block shows dots, then its answer: never the thoughts, not
+    // even a piece of a tag, in any frame.
+    void thoughtBlockNeverFlashes()
+    {
+        _script->stream({ deltaEvent(QStringLiteral("<thi")), deltaEvent(QStringLiteral("nk>The user wants")),
+                            deltaEvent(QStringLiteral(" a greeting; plan it.")), deltaEvent(QStringLiteral("</th")),
+                            deltaEvent(QStringLiteral("ink>")), deltaEvent(QStringLiteral("Hello")),
+                            deltaEvent(QStringLiteral(" there")), doneEvent() },
+            60ms);
+        AppState &state = _script->state();
+        Shown shown(state);
+        QStringList seen;
+        QObject frames;
+        QObject::connect(&state, &AppState::changed, &frames, [&] {
+            shown.list->flush();
+            if (MessageBubble *reply = shown.list->bubbleAt(1)) {
+                if (MarkdownView *view = reply->markdownView()) {
+                    view->flush();
+                    seen.append(view->plainText());
+                } else {
+                    seen.append(reply->typingIndicator() ? QStringLiteral("(dots)") : QStringLiteral("(none)"));
+                }
+            }
+        });
+        ZELKO_AWAIT_VOID(state.sendPrompt(QStringLiteral("Hi")));
+        QVERIFY(seen.contains(QStringLiteral("(dots)")));
+        for (const QString &frame : seen) {
+            QVERIFY2(!frame.contains(u'<') && !frame.contains(QStringLiteral("user"))
+                    && !frame.contains(QStringLiteral("plan")),
+                qPrintable(frame));
+        }
+        QCOMPARE(seen.last(), QStringLiteral("Hello there"));
+    }
+
+    // Only the last reply, finished and with nothing being sent, has actions.
+    void onlyTheLastFinishedReplyShowsActions()
+    {
+        _script->conversation({ { QStringLiteral("user"), QStringLiteral("One") },
+            { QStringLiteral("assistant"), QStringLiteral("First answer") },
+            { QStringLiteral("user"), QStringLiteral("Two") },
+            { QStringLiteral("assistant"), QStringLiteral("Second answer") } });
+        _script->stream(paragraphs(4), 150ms);
+        AppState &state = _script->state();
+        Shown shown(state);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+        const auto withActions = [&] {
+            QList<int> rows;
+            for (int i = 0; i < shown.list->rowCount(); ++i) {
+                if (shown.list->bubbleAt(i) && shown.list->bubbleAt(i)->showsActions())
+                    rows.append(i);
+            }
+            return rows;
+        };
+        QCOMPARE(withActions(), QList<int> { 3 });
+
+        sendInBackground(&state, QStringLiteral("Three"));
+        shown.list->flush();
+        QVERIFY(state.isSending());
+        QCOMPARE(withActions(), QList<int> {});
+        QTRY_VERIFY(state.messages()->last().content.size() > 10);
+        shown.list->flush();
+        QCOMPARE(withActions(), QList<int> {});
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSending(), 10000);
+        shown.list->flush();
+        QCOMPARE(withActions(), QList<int> { 5 });
+    }
+
+    // A long conversation builds only what is near the viewport; heights refined in idle time above
+    // the viewport do not move what the reader sees.
+    void buildsOnlyWhatIsNearTheViewport()
+    {
+        _script->conversation(longConversation(400));
+        AppState &state = _script->state();
+        Shown shown(state);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+        QCOMPARE(shown.list->rowCount(), 400);
+        QVERIFY2(shown.list->builtBubbleCount() < 20, qPrintable(QString::number(shown.list->builtBubbleCount())));
+
+        QScrollBar *bar = shown.list->scrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const auto [shownRow, y] = firstShown(*shown.list);
+        QVERIFY(shownRow > 50);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.list->isRefined(), 20000);
+        QCOMPARE(firstShown(*shown.list), std::make_pair(shownRow, y));
+        QVERIFY(shown.list->builtBubbleCount() < 20);
+
+        bar->setValue(0);
+        QVERIFY(shown.list->bubbleAt(0) != nullptr);
+        QCOMPARE(shown.list->bubbleAt(0)->y(), MessageListView::paddingY);
+        QVERIFY(shown.list->bubbleAt(shownRow) == nullptr);
+    }
+
+    // A narrower window lays out the bubbles in view again at once.
+    void widthChangeReLaysOutVisibleBubbles()
+    {
+        _script->conversation(longConversation(30));
+        AppState &state = _script->state();
+        Shown shown(state);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+        QTRY_VERIFY(shown.atEnd());
+        MessageBubble *last = shown.list->bubbleAt(29);
+        const int wide = last->height();
+        shown.window->resize(320, 500);
+        shown.list->setGeometry(0, 0, 320, 500);
+        QCoreApplication::processEvents();
+        last = shown.list->bubbleAt(29);
+        QVERIFY(last != nullptr);
+        QCOMPARE(last->width(), shown.list->viewport()->width());
+        QVERIFY(last->height() > wide);
+        QCOMPARE(last->height(), last->heightForWidth(last->width()));
+        QTRY_VERIFY(shown.atEnd());
+    }
+};
+
+QTEST_MAIN(TestMessageListView)
+#include "tst_message_list_view.moc"

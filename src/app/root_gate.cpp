@@ -5,7 +5,7 @@
 #include "screens/gates/app_force_update_screen.h"
 #include "screens/gates/app_maintenance_screen.h"
 #include "screens/gates/startup_view.h"
-#include "screens/home/home_placeholder.h"
+#include "screens/home/home_shell.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -92,7 +92,7 @@ QWidget *RootGate::_create(Screen screen)
     case Screen::startup:
         return new StartupView;
     case Screen::home:
-        return new HomePlaceholder(_state);
+        return new HomeShell(_state);
     case Screen::signIn:
     case Screen::none:
         break;

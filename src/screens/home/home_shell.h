@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace zelko {
+
+class AppState;
+class ChatArea;
+class DrawerOverlay;
+class DrawerPanel;
+
+// The screen of a signed-in user: an app bar with the menu and a new chat, the chat area, and the side
+// panel that slides in over both from the reading side. It lays out right to left unless the language
+// is English, and otherwise follows the state at most once per turn of the event loop.
+class HomeShell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HomeShell(AppState &state, QWidget *parent = nullptr);
+
+    ChatArea *chatArea() const { return _chatArea; }
+    DrawerOverlay *drawer() const { return _drawer; }
+    DrawerPanel *drawerPanel() const { return _panel; }
+    QToolButton *menuButton() const { return _menuButton; }
+    QToolButton *newChatButton() const { return _newChatButton; }
+    QLabel *title() const { return _title; }
+
+private:
+    void _refresh();
+    void _openDrawer();
+    void _closeDrawer();
+
+    AppState &_state;
+    QString _language;
+    QLabel *_title;
+    QToolButton *_menuButton;
+    QToolButton *_newChatButton;
+    ChatArea *_chatArea;
+    DrawerPanel *_panel;
+    DrawerOverlay *_drawer;
+};
+
+} // namespace zelko

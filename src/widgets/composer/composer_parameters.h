@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/text/user_message_content.h"
+
+#include <QFileDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace zelko {
+
+// What the chat area tells the composer; changed as the application state changes, while what the
+// user typed and the pending attachments stay.
+struct ComposerParameters
+{
+    QString languageCode = QStringLiteral("fa");
+    // A reply is being sent or streamed.
+    bool isSending = false;
+    // Internet mode: shown, never available.
+    bool webSearchEnabled = false;
+    bool deepAnalysisEnabled = false;
+    bool programmingEnabled = false;
+    // The operators' switches.
+    bool chatEnabled = true;
+    bool attachmentsEnabled = true;
+};
+
+// Picks one file to upload; an empty text when the user picked nothing.
+using ComposerFilePicker = std::function<QString(QWidget *parent)>;
+
+struct ComposerCallbacks
+{
+    // Sends a prompt: the trimmed text and the uploaded attachments, in the order they were added.
+    std::function<void(const QString &text, const QList<UserMessageAttachment> &attachments)> onSubmit;
+    // "web_search", "deep_analysis" or "programming".
+    std::function<void(const QString &mode)> onToggleMode;
+    // The platform's dialog unless a caller (a test) brings its own.
+    ComposerFilePicker pickFile = [](QWidget *parent) { return QFileDialog::getOpenFileName(parent); };
+};
+
+} // namespace zelko

@@ -1,0 +1,86 @@
+#include "widgets/composer/send_button.h"
+
+#include "core/icons/zelko_icons.h"
+#include "core/theme/progress_spinner.h"
+#include "core/theme/zelko_theme.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace zelko {
+
+namespace {
+
+// Not a theme role: the button keeps this fill in the light and the dark theme alike.
+const QColor slate(0x1E, 0x29, 0x3B);
+constexpr int iconSide = 18;
+constexpr int spinnerSize = 18;
+constexpr qreal spinnerStroke = 2;
+constexpr qreal radius = 14;
+constexpr int turnMilliseconds = 1400;
+
+} // namespace
+
+SendButton::SendButton(QWidget *parent)
+    : QAbstractButton(parent)
+    , _spin(new QVariantAnimation(this))
+{
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    _spin->setStartValue(0.0);
+    _spin->setEndValue(1.0);
+    _spin->setDuration(turnMilliseconds);
+    _spin->setLoopCount(-1);
+    connect(_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        _phase = value.toReal();
+        update();
+    });
+}
+
+void SendButton::setBusy(bool busy)
+{
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    if (busy)
+        _spin->start();
+    else
+        _spin->stop();
+    update();
+}
+
+void SendButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // While busy the button is only unavailable, not switched off: it keeps its full look.
+    const bool dimmed = !isEnabled() && !_busy;
+    if (dimmed)
+        painter.setOpacity(0.4);
+    QColor fill = slate;
+    if (isDown())
+        fill = mix(slate, Qt::white, 0.2);
+    else if (underMouse() && isEnabled())
+        fill = mix(slate, Qt::white, 0.1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    if (hasFocus()) {
+        painter.setPen(QPen(ZelkoTheme::color(ThemeColor::text), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+
+    const QPointF centre = QRectF(rect()).center();
+    if (_busy) {
+        const QRectF box(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0, spinnerSize, spinnerSize);
+        ProgressSpinner::paintFrame(painter, box, Qt::white, spinnerStroke, _phase);
+        return;
+    }
+    const QRectF box(centre.x() - iconSide / 2.0, centre.y() - iconSide / 2.0, iconSide, iconSide);
+    painter.drawImage(box, ZelkoIcons::render(ZelkoIconKind::send, iconSide, Qt::white, devicePixelRatioF()));
+}
+
+} // namespace zelko

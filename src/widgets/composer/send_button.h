@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QVariantAnimation;
+
+namespace zelko {
+
+// The square send button: filled dark slate in both themes with a white send icon, or a white
+// turning arc while a reply is on its way.
+class SendButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int side = 48;
+
+    explicit SendButton(QWidget *parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return _busy; }
+
+    QSize sizeHint() const override { return { side, side }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool _busy = false;
+    qreal _phase = 0;
+    QVariantAnimation *_spin;
+};
+
+} // namespace zelko

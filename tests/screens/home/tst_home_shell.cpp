@@ -1,0 +1,295 @@
+#include "core/content/app_strings.h"
+#include "core/theme/zelko_theme.h"
+#include "providers/state_fixture.h"
+#include "screens/home/chat_area.h"
+#include "screens/home/drawer_overlay.h"
+#include "screens/home/drawer_panel.h"
+#include "screens/home/empty_chat.h"
+#include "screens/home/error_banner.h"
+#include "screens/home/home_shell.h"
+#include "support/local_service.h"
+#include "widgets/app_announcement_banner.h"
+#include "widgets/chat/message_list_view.h"
+#include "widgets/composer/composer_bar.h"
+#include "widgets/composer/composer_text_field.h"
+#include "widgets/composer/send_button.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zelko;
+using namespace zelko::testing;
+
+namespace {
+
+const QString mobile = QStringLiteral("09121234567");
+
+// A press and release through the window, as the pointer would deliver it: whatever lies on top at
+// `point` receives it.
+void clickAt(QWidget &shell, QPoint point)
+{
+    QTest::mouseClick(shell.window()->windowHandle(), Qt::LeftButton, {}, shell.mapTo(shell.window(), point));
+}
+
+QPoint centreOf(const QWidget &shell, const QWidget *child)
+{
+    return child->mapTo(&shell, child->rect().center());
+}
+
+} // namespace
+
+// The home screen against the local service: its drawer, its app bar and the parts of the chat area.
+class TestHomeShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LocalService> _service;
+    std::unique_ptr<StateScope> _scope;
+    std::unique_ptr<AppState> _state;
+    std::unique_ptr<HomeShell> _shell;
+
+    // A signed-in state in `language` over a fresh service started with `serviceArgs`, and the shell
+    // on screen.
+    bool open(const QString &language, QStringList serviceArgs = {})
+    {
+        if (LocalService::executable().isEmpty())
+            return false;
+        _service = std::make_unique<LocalService>(serviceArgs);
+        if (!_service->start())
+            return false;
+        _scope = std::make_unique<StateScope>(_service->origin());
+        _state = std::make_unique<AppState>(fastOptions());
+        if (!settle(_state->sendLoginCode(mobile)).succeeded()
+            || !settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
+            || !settle(_state->setLocale(language)).succeeded()
+            || !settle(_state->refreshRemoteConfig(true)).succeeded())
+            return false;
+        _shell = std::make_unique<HomeShell>(*_state);
+        _shell->resize(900, 640);
+        _shell->show();
+        return QTest::qWaitForWindowExposed(_shell.get());
+    }
+
+    // Sends a prompt through the composer, as the user would.
+    void typeAndSend(const QString &text)
+    {
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        field->setFocus();
+        field->setPlainText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ZelkoTheme::apply(*qApp, ThemeMode::light); }
+
+    void cleanup()
+    {
+        _shell.reset();
+        _state.reset();
+        _scope.reset();
+        _service.reset();
+    }
+
+    void drawerSlidesInFromTheReadingSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("Persian: right edge") << "fa" << Qt::RightToLeft;
+        QTest::newRow("English: left edge") << "en" << Qt::LeftToRight;
+    }
+
+    void drawerSlidesInFromTheReadingSide()
+    {
+        QFETCH(QString, language);
+        QFETCH(Qt::LayoutDirection, direction);
+        if (!open(language))
+            QSKIP("the local service is not available");
+        QCOMPARE(_shell->layoutDirection(), direction);
+        QCOMPARE(_shell->title()->text(),
+            language == u"en" ? QStringLiteral("Zelko Ai") : QString::fromUtf8("هوش مصنوعی زلکو"));
+        QCOMPARE(_shell->menuButton()->toolTip(), AppStrings::commonMenu(language));
+        QCOMPARE(_shell->newChatButton()->toolTip(), AppStrings::newConversationTitle(language));
+        DrawerOverlay *drawer = _shell->drawer();
+        QVERIFY(!drawer->isVisible());
+
+        QTest::mouseClick(_shell->menuButton(), Qt::LeftButton);
+        QVERIFY(drawer->isVisible());
+        // On the way, the panel shows as much of its width as the eased value says.
+        QElapsedTimer clock;
+        clock.start();
+        while (drawer->value() < 1 && clock.elapsed() < 5000) {
+            const qreal value = drawer->value();
+            const QRect part = drawer->visiblePanelRect();
+            QVERIFY(std::abs(part.width() - value * DrawerOverlay::panelWidth) <= 1);
+            if (part.width() > 0)
+                QCOMPARE(direction == Qt::RightToLeft ? part.right() : part.left(),
+                    direction == Qt::RightToLeft ? _shell->width() - 1 : 0);
+            QTest::qWait(5);
+        }
+        QCOMPARE(drawer->value(), 1.0);
+        const QRect panel = drawer->visiblePanelRect();
+        QCOMPARE(panel.width(), DrawerOverlay::panelWidth);
+        QCOMPARE(panel.height(), _shell->height());
+        if (direction == Qt::RightToLeft)
+            QCOMPARE(panel.right(), _shell->width() - 1);
+        else
+            QCOMPARE(panel.left(), 0);
+        QCOMPARE(drawer->panel()->geometry(), QRect(0, 0, DrawerOverlay::panelWidth, _shell->height()));
+
+        // The scrim dims the screen beside the panel.
+        const QPoint beside(direction == Qt::RightToLeft ? 100 : _shell->width() - 100, _shell->height() / 2);
+        const QColor dimmed = _shell->grab().toImage().pixelColor(beside);
+        QVERIFY(dimmed.lightness() < ZelkoTheme::color(ThemeColor::background).lightness() - 80);
+    }
+
+    void scrimPressClosesAndClosedOverlayLetsEverythingThrough()
+    {
+        if (!open(QStringLiteral("fa")))
+            QSKIP("the local service is not available");
+        DrawerOverlay *drawer = _shell->drawer();
+        // In Persian the panel comes in at the right; the new-chat button sits at the left.
+        const QPoint newChat = centreOf(*_shell, _shell->newChatButton());
+        QSignalSpy newChatPresses(_shell->newChatButton(), &QToolButton::clicked);
+        QCOMPARE(_shell->childAt(newChat), _shell->newChatButton());
+        clickAt(*_shell, centreOf(*_shell, _shell->menuButton()));
+        QTRY_COMPARE(drawer->value(), 1.0);
+
+        // A press on the panel itself leaves it open.
+        const QRect panel = drawer->visiblePanelRect();
+        clickAt(*_shell, QPoint(panel.center().x(), panel.bottom() - 80));
+        QTest::qWait(DrawerOverlay::durationMilliseconds + 50);
+        QCOMPARE(drawer->value(), 1.0);
+
+        // The new-chat button lies under the scrim: the press closes the panel and goes no further.
+        QVERIFY(!panel.contains(newChat));
+        clickAt(*_shell, newChat);
+        QTRY_VERIFY(!drawer->isVisible());
+        QCOMPARE(drawer->value(), 0.0);
+        QCOMPARE(newChatPresses.count(), 0);
+
+        // Closed, the screen below takes the press.
+        QCOMPARE(_shell->childAt(newChat), _shell->newChatButton());
+        clickAt(*_shell, newChat);
+        QCOMPARE(newChatPresses.count(), 1);
+
+        // Escape closes an open panel.
+        clickAt(*_shell, centreOf(*_shell, _shell->menuButton()));
+        QTRY_COMPARE(drawer->value(), 1.0);
+        QVERIFY(QApplication::focusWidget() && _shell->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!drawer->isVisible());
+    }
+
+    void drawerListsConversationsAndOpensOne()
+    {
+        if (!open(QStringLiteral("en")))
+            QSKIP("the local service is not available");
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("first question")));
+        const QString first = _state->activeConversationId().value_or(QString());
+        QVERIFY(!first.isEmpty());
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+        QListWidget *list = _shell->drawerPanel()->conversationList();
+        QTRY_COMPARE(list->count(), 1);
+        QTRY_VERIFY(list->currentItem() == nullptr);
+
+        QTest::mouseClick(_shell->menuButton(), Qt::LeftButton);
+        QTRY_COMPARE(_shell->drawer()->value(), 1.0);
+        QListWidgetItem *item = list->item(0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTRY_VERIFY(!_shell->drawer()->isVisible());
+        QTRY_COMPARE(_state->activeConversationId().value_or(QString()), first);
+        QTRY_COMPARE(_shell->chatArea()->mainView(), ChatArea::MainView::messages);
+        QTRY_COMPARE(list->currentItem(), list->item(0));
+
+        QTest::mouseClick(_shell->drawerPanel()->logoutButton(), Qt::LeftButton);
+        QTRY_VERIFY(!_state->isAuthenticated());
+    }
+
+    // Loading shows the indicator, no messages the greeting, messages the list; the composer and what
+    // was typed stay through all of it.
+    void mainRegionFollowsTheConversation()
+    {
+        if (!open(QStringLiteral("fa"), { QStringLiteral("--latency-ms"), QStringLiteral("250") }))
+            QSKIP("the local service is not available");
+        ChatArea *area = _shell->chatArea();
+        ComposerBar *composer = area->composer();
+        QCOMPARE(area->mainView(), ChatArea::MainView::empty);
+        QVERIFY(area->emptyChat()->isVisible());
+        QCOMPARE(area->emptyChat()->title(), AppStrings::emptyChatTitle(QStringLiteral("fa")));
+        QCOMPARE(area->emptyChat()->subtitle(), AppStrings::emptyChatSubtitle(QStringLiteral("fa")));
+
+        typeAndSend(QStringLiteral("hello"));
+        QTRY_VERIFY(_state->isSending());
+        QTRY_COMPARE(area->mainView(), ChatArea::MainView::messages);
+        QVERIFY(area->messageList()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->isSending(), 20000);
+        const QString conversation = _state->activeConversationId().value_or(QString());
+        QVERIFY(!conversation.isEmpty());
+
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+        QTRY_COMPARE(area->mainView(), ChatArea::MainView::empty);
+        composer->textField()->setPlainText(QStringLiteral("half typed"));
+        const QPointer<ComposerBar> kept = composer;
+
+        auto load = _state->openConversation(conversation);
+        QTRY_COMPARE(area->mainView(), ChatArea::MainView::loading);
+        QTRY_COMPARE(area->mainView(), ChatArea::MainView::messages);
+        QCOMPARE(area->composer(), kept.data());
+        QCOMPARE(composer->textField()->toPlainText(), QStringLiteral("half typed"));
+    }
+
+    void newChatIsOffWhileAReplyStreams()
+    {
+        if (!open(QStringLiteral("en"), { QStringLiteral("--stall-after"), QStringLiteral("1") }))
+            QSKIP("the local service is not available");
+        QVERIFY(_shell->newChatButton()->isEnabled());
+        typeAndSend(QStringLiteral("tell me a story"));
+        QTRY_VERIFY(!_shell->newChatButton()->isEnabled());
+        QVERIFY(_state->isSending());
+        ComposerBar *composer = _shell->chatArea()->composer();
+        QVERIFY(composer->sendButton()->isBusy());
+        QVERIFY(!composer->textField()->isEnabled());
+        QVERIFY(composer->textField()->toPlainText().isEmpty());
+    }
+
+    void errorBannerShowsAndClosesAlone()
+    {
+        if (!open(QStringLiteral("en")))
+            QSKIP("the local service is not available");
+        _service->setRemoteConfig(R"({"revision":"r2","features":{"chat":false},)"
+                                  R"("announcement":{"enabled":true,"title":"News","message":"Read this"}})");
+        ZELKO_AWAIT_VOID(_state->refreshRemoteConfig(true));
+        ChatArea *area = _shell->chatArea();
+        QTRY_VERIFY(area->announcementBanner() && area->announcementBanner()->isVisible());
+        QVERIFY(!area->errorBanner()->isVisible());
+        QVERIFY(!area->composer()->textField()->isEnabled());
+
+        // The composer is off, so the prompt reaches the state another way; the state refuses it.
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("hello")));
+        QVERIFY(_state->errorMessage().has_value());
+        QTRY_VERIFY(area->errorBanner()->isVisible());
+        QCOMPARE(area->errorBanner()->message(), *_state->errorMessage());
+        QCOMPARE(area->errorBanner()->closeButton()->text(), QStringLiteral("Close"));
+        QVERIFY(area->errorBanner()->y() > area->announcementBanner()->y());
+        const QWidget *announcement = area->announcementBanner();
+        const ChatArea::MainView view = area->mainView();
+
+        QTest::mouseClick(area->errorBanner()->closeButton(), Qt::LeftButton);
+        QVERIFY(!_state->errorMessage().has_value());
+        QTRY_VERIFY(!area->errorBanner()->isVisible());
+        QCOMPARE(area->announcementBanner(), announcement);
+        QVERIFY(announcement->isVisible());
+        QCOMPARE(area->mainView(), view);
+        QVERIFY(area->composer()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestHomeShell)
+#include "tst_home_shell.moc"

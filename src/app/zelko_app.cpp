@@ -5,6 +5,7 @@
 #include "core/branding/app_branding.h"
 #include "core/content/app_strings.h"
 #include "core/theme/theme_transition.h"
+#include "screens/gates/startup_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,8 +57,9 @@ ZelkoApp::ZelkoApp(AppStateOptions options, QObject *parent)
     _window->setMinimumSize(minimumSize);
     _window->resize(defaultSize);
     _applyStateLook(false);
-    _gate = new RootGate(*_state);
-    _window->setCentralWidget(_gate);
+    // Until start-up has begun the state reads as signed out, and a gate would choose the sign-in screen
+    // for the first frame; that frame shows the start-up view, and the gate takes over from there.
+    _window->setCentralWidget(new StartupView);
     connect(_state.get(), &AppState::changed, this, [this] { _applyStateLook(true); });
 }
 
@@ -81,7 +83,11 @@ void ZelkoApp::show()
         _window->restoreGeometry(geometry);
     if (!_started) {
         _started = true;
-        FirstFrame::after(_window.get(), [state = QPointer<AppState>(_state.get())] { startBootstrap(state); });
+        FirstFrame::after(_window.get(), [this] {
+            startBootstrap(QPointer<AppState>(_state.get()));
+            _gate = new RootGate(*_state);
+            _window->setCentralWidget(_gate);
+        });
     }
     _window->show();
 }

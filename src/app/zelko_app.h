@@ -29,6 +29,7 @@ public:
 
     AppState &state() { return *_state; }
     QMainWindow *window() const { return _window.get(); }
+    // Absent until start-up has begun, right after the window's first frame.
     RootGate *gate() const { return _gate; }
 
     // Shows the window where it was last left; start-up begins after its first frame.
@@ -43,7 +44,7 @@ private:
 
     std::unique_ptr<AppState> _state;
     std::unique_ptr<QMainWindow> _window;
-    RootGate *_gate;
+    RootGate *_gate = nullptr;
     QtTranslations _translations;
     ThemeMode _appliedTheme = ThemeMode::light;
     QString _appliedLanguage;

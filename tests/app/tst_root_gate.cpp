@@ -1,7 +1,9 @@
 #include "app/root_gate.h"
 #include "app/zelko_app.h"
+#include "core/async/sleep_for.h"
 #include "providers/app_state.h"
 #include "providers/state_fixture.h"
+#include "screens/gates/startup_view.h"
 #include "support/local_service.h"
 
 #include <QApplication>
@@ -27,6 +29,13 @@ QByteArray configJson(bool maintenance, bool forceUpdate)
                 { QStringLiteral("min_version"), QStringLiteral("9.0.0") }, { QStringLiteral("min_build"), 999 } } },
     };
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+// An installed-version source that does not answer before start-up stops waiting for it.
+QCoro::Task<InstalledVersion> silentInstalledVersion()
+{
+    co_await sleepFor(std::chrono::seconds(5));
+    co_return InstalledVersion {};
 }
 
 } // namespace
@@ -103,6 +112,28 @@ private Q_SLOTS:
         ZELKO_AWAIT_VOID(state.bootstrap());
         QTRY_COMPARE(gate.current(), RootGate::Screen::signIn);
         QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first(), RootGate::Screen::startup);
+    }
+
+    void firstFrameShowsTheStartupView()
+    {
+        // Before start-up has begun the state reads as signed out: the window must not show the
+        // sign-in screen for that first frame.
+        _service->setRemoteConfig(configJson(false, false));
+        AppStateOptions options = fastOptions();
+        // Start-up stays on its first step until that step's bound, long enough to be seen.
+        options.installedVersion = &silentInstalledVersion;
+        ZelkoApp app(options);
+        QVERIFY(!app.gate());
+        QVERIFY(qobject_cast<StartupView *>(app.window()->centralWidget()));
+        app.show();
+        QTRY_VERIFY(app.gate());
+        QCOMPARE(app.window()->centralWidget(), app.gate());
+        QList<RootGate::Screen> shown { app.gate()->current() };
+        connect(
+            app.gate(), &RootGate::screenChanged, app.gate(), [&](RootGate::Screen screen) { shown.append(screen); });
+        QTRY_VERIFY(!app.state().isBootstrapping());
+        QTRY_COMPARE(app.gate()->current(), RootGate::Screen::signIn);
         QCOMPARE(shown.first(), RootGate::Screen::startup);
     }
 

@@ -57,6 +57,13 @@ Json logoutBody()
     return Json { { "action", "logout" } };
 }
 
+// The service went away while the operation waited: it ends here as a cancelled call.
+void requireAlive(const std::weak_ptr<const bool> &lifetime)
+{
+    if (lifetime.expired())
+        throw ApiException(QStringLiteral("Request cancelled."));
+}
+
 } // namespace
 
 AuthService::AuthService()
@@ -69,8 +76,11 @@ AuthService::AuthService(Timing timing)
 
 QCoro::Task<void> AuthService::sendCode(QString mobile)
 {
+    const Lifetime lifetime = _lifetime();
     co_await _tokenStorage.clearToken();
+    requireAlive(lifetime);
     const Json reply = co_await _apiClient.postJson(authPath, sendCodeBody(mobile));
+    requireAlive(lifetime);
     const QString challengeId = jsonTextOr(reply, "challenge_id");
     const QString pendingMobile = jsonTextOr(reply, "mobile", mobile);
     if (challengeId.isEmpty())
@@ -80,22 +90,30 @@ QCoro::Task<void> AuthService::sendCode(QString mobile)
 
 QCoro::Task<QString> AuthService::verifyCode(QString code)
 {
+    const Lifetime lifetime = _lifetime();
     const std::optional<QString> challengeId = co_await _tokenStorage.readChallengeId();
+    requireAlive(lifetime);
     const std::optional<QString> mobile = co_await _tokenStorage.readPendingMobile();
+    requireAlive(lifetime);
     if (!challengeId || !mobile)
         throw ApiException(QStringLiteral("ابتدا کد تایید را دریافت کنید."));
     const Json reply = co_await _apiClient.postJson(authPath, verifyCodeBody(*mobile, code, *challengeId));
+    requireAlive(lifetime);
     const QString token = tokenOf(reply);
     if (token.isEmpty())
         throw ApiException(QStringLiteral("توکن ورود دریافت نشد."));
     co_await _tokenStorage.saveToken(token);
+    requireAlive(lifetime);
     co_await _tokenStorage.clearChallenge();
     co_return token;
 }
 
 QCoro::Task<SessionCheckResult> AuthService::checkSession()
 {
+    const Lifetime lifetime = _lifetime();
     const std::optional<QString> token = co_await _tokenStorage.readToken();
+    if (lifetime.expired())
+        co_return SessionCheckResult { SessionStatus::unavailable, std::nullopt };
     if (!token || token->isEmpty())
         co_return SessionCheckResult { SessionStatus::missingToken, std::nullopt };
 
@@ -111,12 +129,17 @@ QCoro::Task<SessionCheckResult> AuthService::checkSession()
         } catch (const ApiException &failure) {
             refused = refusesToken(failure);
         }
+        if (lifetime.expired())
+            co_return SessionCheckResult { SessionStatus::unavailable, std::nullopt };
         if (refused) {
             co_await _tokenStorage.clearToken();
             co_return SessionCheckResult { SessionStatus::unauthorized, std::nullopt };
         }
-        if (attempt < attempts)
+        if (attempt < attempts) {
             co_await sleepFor(_timing.sessionRetryPauses.at(static_cast<size_t>(attempt - 1)));
+            if (lifetime.expired())
+                co_return SessionCheckResult { SessionStatus::unavailable, std::nullopt };
+        }
     }
     co_return SessionCheckResult { SessionStatus::unavailable, std::nullopt };
 }
@@ -150,11 +173,19 @@ QCoro::Task<void> AuthService::clearLocalSession()
 
 QCoro::Task<void> AuthService::logout()
 {
+    const Lifetime lifetime = _lifetime();
     const PostOptions authenticated { .auth = true };
     try {
         co_await withTimeout(_apiClient.postJson(sessionPath, logoutBody(), authenticated), _timing.logoutLimit);
     } catch (const std::exception &) {
         // Logging out locally must not depend on the service.
+    }
+    if (lifetime.expired()) {
+        // The owner went away meanwhile; the local session is cleared all the same, through the
+        // process's store rather than the service's.
+        TokenStorage storage;
+        co_await storage.clearAll();
+        co_return;
     }
     co_await _tokenStorage.clearAll();
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace zelko {
@@ -50,9 +51,16 @@ public:
     QCoro::Task<void> logout();
 
 private:
+    // Expires with the service. An operation resumes after a pause or a request even when its owner
+    // has gone meanwhile (a screen closed, the state destroyed), and must then stop without touching
+    // the service again.
+    using Lifetime = std::weak_ptr<const bool>;
+    Lifetime _lifetime() const { return _alive; }
+
     ApiClient _apiClient;
     TokenStorage _tokenStorage;
     Timing _timing;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 } // namespace zelko

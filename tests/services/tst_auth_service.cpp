@@ -324,6 +324,31 @@ private Q_SLOTS:
         QCOMPARE(token, text("tok"));
     }
 
+    // The owner of the service (the application state, a screen) may go while an operation waits:
+    // the operation resumes, must not touch the service again, and ends quietly.
+    void operationsOutliveTheService()
+    {
+        ZELKO_AWAIT_VOID(TokenStorage().saveToken(QStringLiteral("tok")));
+        routeSession("GET", ScriptedReply::json(503, "{}"));
+        auto checking = std::make_unique<AuthService>(quickTiming);
+        QCoro::Task<zelko::SessionCheckResult> check = checking->checkSession();
+        QTRY_COMPARE(_server->requests().size(), 1);
+        checking.reset();
+        ZELKO_AWAIT(result, std::move(check));
+        QCOMPARE(result.status, SessionStatus::unavailable);
+        QCOMPARE(_server->requests().size(), 1);
+
+        // Logging out still clears the local session when its service has gone.
+        routeSession("POST", ScriptedReply(200).stall());
+        auto leaving = std::make_unique<AuthService>(quickTiming);
+        QCoro::Task<void> logout = leaving->logout();
+        QTRY_COMPARE(_server->requests().size(), 2);
+        leaving.reset();
+        ZELKO_AWAIT_VOID(std::move(logout));
+        ZELKO_AWAIT(token, TokenStorage().readToken());
+        QVERIFY(!token);
+    }
+
     void replyThatIsNotJsonReachesTheCaller()
     {
         ZELKO_AWAIT_VOID(TokenStorage().saveToken(QStringLiteral("tok")));

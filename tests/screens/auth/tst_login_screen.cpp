@@ -5,6 +5,8 @@
 #include "screens/auth/login_screen.h"
 #include "support/local_service.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,18 @@ template <typename T> T *child(const QWidget &screen, const char *name)
     return widget;
 }
 
+// Types text one key press per character, as a Persian or Arabic keyboard layout does; QTest's
+// keyClicks takes Latin-1 only.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // One shown sign-in screen over its own state.
 struct ShownScreen
 {
@@ -34,6 +48,9 @@ struct ShownScreen
     {
         screen.resize(600, 700);
         screen.show();
+        // Input sent before the window is exposed would be lost.
+        if (!QTest::qWaitForWindowExposed(&screen))
+            qFatal("the sign-in screen was never exposed");
     }
 
     QLineEdit *mobileField() const { return child<QLineEdit>(screen, "loginMobileField"); }
@@ -175,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         ShownScreen screen;
-        QTest::keyClicks(screen.mobileField(), typed);
+        typeText(screen.mobileField(), typed);
         QCOMPARE(screen.mobileField()->text(), shown);
         QCOMPARE(screen.mobileField()->layoutDirection(), Qt::LeftToRight);
     }

@@ -7,7 +7,7 @@
 #include "screens/home/empty_chat.h"
 #include "screens/home/error_banner.h"
 #include "screens/home/home_shell.h"
-#include "support/local_service.h"
+#include "support/local_service_required.h"
 #include "widgets/app_announcement_banner.h"
 #include "widgets/chat/message_list_view.h"
 #include "widgets/composer/composer_bar.h"
@@ -109,8 +109,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(Qt::LayoutDirection, direction);
-        if (!open(language))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(language));
         QCOMPARE(_shell->layoutDirection(), direction);
         QCOMPARE(_shell->title()->text(),
             language == u"en" ? QStringLiteral("Zelko Ai") : QString::fromUtf8("هوش مصنوعی زلکو"));
@@ -151,8 +150,7 @@ private Q_SLOTS:
 
     void scrimPressClosesAndClosedOverlayLetsEverythingThrough()
     {
-        if (!open(QStringLiteral("fa")))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("fa")));
         DrawerOverlay *drawer = _shell->drawer();
         // In Persian the panel comes in at the right; the new-chat button sits at the left.
         const QPoint newChat = centreOf(*_shell, _shell->newChatButton());
@@ -183,14 +181,21 @@ private Q_SLOTS:
         clickAt(*_shell, centreOf(*_shell, _shell->menuButton()));
         QTRY_COMPARE(drawer->value(), 1.0);
         QVERIFY(QApplication::focusWidget() && _shell->isAncestorOf(QApplication::focusWidget()));
+        // Tab and Shift+Tab stay inside the open panel, never reaching what the scrim covers.
+        for (const Qt::KeyboardModifiers modifiers :
+            { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+            for (int i = 0; i < 6; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                QVERIFY(_shell->drawerPanel()->isAncestorOf(QApplication::focusWidget()));
+            }
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!drawer->isVisible());
     }
 
     void drawerListsConversationsAndOpensOne()
     {
-        if (!open(QStringLiteral("en")))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("en")));
         ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("first question")));
         const QString first = _state->activeConversationId().value_or(QString());
         QVERIFY(!first.isEmpty());
@@ -216,8 +221,8 @@ private Q_SLOTS:
     // was typed stay through all of it.
     void mainRegionFollowsTheConversation()
     {
-        if (!open(QStringLiteral("fa"), { QStringLiteral("--latency-ms"), QStringLiteral("250") }))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(
+            open(QStringLiteral("fa"), { QStringLiteral("--latency-ms"), QStringLiteral("250") }));
         ChatArea *area = _shell->chatArea();
         ComposerBar *composer = area->composer();
         QCOMPARE(area->mainView(), ChatArea::MainView::empty);
@@ -247,8 +252,8 @@ private Q_SLOTS:
 
     void newChatIsOffWhileAReplyStreams()
     {
-        if (!open(QStringLiteral("en"), { QStringLiteral("--stall-after"), QStringLiteral("1") }))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(
+            open(QStringLiteral("en"), { QStringLiteral("--stall-after"), QStringLiteral("1") }));
         QVERIFY(_shell->newChatButton()->isEnabled());
         typeAndSend(QStringLiteral("tell me a story"));
         QTRY_VERIFY(!_shell->newChatButton()->isEnabled());
@@ -261,8 +266,7 @@ private Q_SLOTS:
 
     void errorBannerShowsAndClosesAlone()
     {
-        if (!open(QStringLiteral("en")))
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("en")));
         _service->setRemoteConfig(R"({"revision":"r2","features":{"chat":false},)"
                                   R"("announcement":{"enabled":true,"title":"News","message":"Read this"}})");
         ZELKO_AWAIT_VOID(_state->refreshRemoteConfig(true));

@@ -1,7 +1,7 @@
 #include "core/theme/progress_spinner.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/state_fixture.h"
-#include "support/local_service.h"
+#include "support/local_service_required.h"
 #include "widgets/composer/attachment_chip.h"
 #include "widgets/composer/composer_bar.h"
 #include "widgets/composer/composer_text_field.h"
@@ -385,8 +385,7 @@ private Q_SLOTS:
     // Eight pending files are the limit; taking one off lets another be picked.
     void eightPendingAttachmentsAreTheLimit()
     {
-        if (!signInLocally())
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(signInLocally());
         ComposerHarness harness(english());
         QVERIFY(harness.exposed());
         ComposerBar &bar = *harness.bar;
@@ -415,8 +414,7 @@ private Q_SLOTS:
     // A file alone is a prompt: it goes with an empty text, and the strip is emptied.
     void attachmentWithoutTextIsSent()
     {
-        if (!signInLocally())
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(signInLocally());
         ComposerHarness harness(english());
         QVERIFY(harness.exposed());
         harness.pickedPath = writeFile(QStringLiteral("chart.png"), QByteArray("\x89PNG\r\n\x1a\n0000", 12));
@@ -440,8 +438,7 @@ private Q_SLOTS:
 
     void serviceRefusalIsShown()
     {
-        if (!signInLocally())
-            QSKIP("the local service is not available");
+        ZELKO_REQUIRE_LOCAL_SERVICE(signInLocally());
         ComposerHarness harness(english());
         QVERIFY(harness.exposed());
         harness.bar->textField()->setPlainText(QStringLiteral("keep me"));

@@ -162,7 +162,9 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
         painter.setPen(_style->codeHeaderTextColor);
         const QRectF label(panel.left() + _style->codePadding, panel.top(), panel.width() / 2, codeTop());
         const QString elided = QFontMetricsF(labelFont).elidedText(spec().info, Qt::ElideRight, label.width());
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, elided);
+        // Code is left to right on every page, its language label included.
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(label, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, elided);
     }
     const QRectF codeArea(panel.left() + 1, panel.top() + codeTop(), panel.width() - 2,
         qreal(_lines.size()) * _lineBox + _style->codePadding / 2);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,6 +138,29 @@ private Q_SLOTS:
         QCOMPARE(item->height(),
             item->codeTop() + item->lineBox() + MarkdownStyle::light().codePadding
                 + MarkdownStyle::light().sideScrollBarHeight);
+    }
+
+    void codeLanguageLabelStaysLeftOnARightToLeftPage()
+    {
+        // A Persian interface sets the application's direction, which painters start from.
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const MarkdownStyle style = MarkdownStyle::light();
+        Page shown(QString::fromUtf8("نمونهٔ کد:\n\n```javascript\nx = 1\n```"), 400, Qt::RightToLeft, style);
+        MarkdownDocumentLayout &document = shown.view->document();
+        QCOMPARE(document.itemCount(), 2);
+        auto *item = dynamic_cast<MarkdownCodeItem *>(&document.item(1));
+        QVERIFY(item != nullptr);
+        const QRect panel = document.itemRect(1).toRect();
+        const QImage image = shown.view->grab().toImage();
+        // Ink of the label within the first forty pixels after the panel's left padding.
+        const int left = panel.left() + int(style.codePadding);
+        bool inkNearLeft = false;
+        for (int y = panel.top() + 2; y < panel.top() + int(item->codeTop()) - 2 && !inkNearLeft; ++y) {
+            for (int x = left; x < left + 40 && !inkNearLeft; ++x)
+                inkNearLeft = image.pixelColor(x, y).lightness() < style.codeBackground.lightness() - 60;
+        }
+        QVERIFY(inkNearLeft);
     }
 
     void copyButtonCopiesTheExactCode_data()

@@ -220,4 +220,24 @@ QString AppStrings::messageDownloadEmpty(const QString &languageCode)
     return pick(languageCode, QStringLiteral("No image to download."), QStringLiteral("تصویری برای دانلود نیست."));
 }
 
+QString AppStrings::composerSend(const QString &languageCode)
+{
+    return pick(languageCode, QStringLiteral("Send"), QStringLiteral("ارسال"));
+}
+
+QString AppStrings::composerAttach(const QString &languageCode)
+{
+    return pick(languageCode, QStringLiteral("Attach a file"), QStringLiteral("پیوست فایل"));
+}
+
+QString AppStrings::messageActionCopy(const QString &languageCode)
+{
+    return pick(languageCode, QStringLiteral("Copy"), QStringLiteral("کپی"));
+}
+
+QString AppStrings::messageActionRegenerate(const QString &languageCode)
+{
+    return pick(languageCode, QStringLiteral("Regenerate"), QStringLiteral("پاسخ دوباره"));
+}
+
 } // namespace zelko

@@ -56,6 +56,9 @@ struct AppStrings
     static QString composerModeDeepAnalysis(const QString &languageCode);
     static QString composerModeProgramming(const QString &languageCode);
     static QString composerUploadFailed(const QString &languageCode);
+    // Names screen readers give the composer's icon buttons.
+    static QString composerSend(const QString &languageCode);
+    static QString composerAttach(const QString &languageCode);
     // Message actions.
     static QString messageActionDownload(const QString &languageCode);
     static QString messageCopyDone(const QString &languageCode);
@@ -64,6 +67,9 @@ struct AppStrings
     static QString messageDownloadDone(const QString &languageCode);
     static QString messageDownloadFailed(const QString &languageCode);
     static QString messageDownloadEmpty(const QString &languageCode);
+    // Names screen readers give the copy and regenerate buttons, which show only an icon.
+    static QString messageActionCopy(const QString &languageCode);
+    static QString messageActionRegenerate(const QString &languageCode);
 };
 
 } // namespace zelko

@@ -124,6 +124,25 @@ void HomeShell::_openDrawer()
     _panel->setFocus(Qt::OtherFocusReason);
 }
 
+bool HomeShell::focusNextPrevChild(bool next)
+{
+    if (!_drawer->isOpening())
+        return QWidget::focusNextPrevChild(next);
+    // While the panel is open, Tab cycles through the panel alone: what lies under the scrim is out of
+    // reach of the keyboard as it is of the mouse.
+    QWidget *start = focusWidget() ? focusWidget() : _panel;
+    QWidget *candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (_panel->isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return true;
+}
+
 void HomeShell::_closeDrawer()
 {
     const bool hadFocus = _drawer->isAncestorOf(focusWidget());

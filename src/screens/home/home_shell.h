@@ -29,6 +29,9 @@ public:
     QToolButton *newChatButton() const { return _newChatButton; }
     QLabel *title() const { return _title; }
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void _refresh();
     void _openDrawer();

@@ -48,6 +48,7 @@ MessageActions::MessageActions(
     setSizePolicy(policy);
     if (!_hasImage) {
         _copy = new SquareIconButton(ZelkoIconKind::copy);
+        _copy->setAccessibleName(AppStrings::messageActionCopy(_state.languageCode()));
         _row->addWidget(_copy);
         connect(_copy, &QAbstractButton::clicked, this, &MessageActions::_copyText);
     } else {
@@ -58,6 +59,7 @@ MessageActions::MessageActions(
         connect(_download, &QAbstractButton::clicked, this, [this] { _downloadImage(); });
     }
     _regenerate = new SquareIconButton(ZelkoIconKind::regenerate);
+    _regenerate->setAccessibleName(AppStrings::messageActionRegenerate(_state.languageCode()));
     _row->addWidget(_regenerate);
     connect(_regenerate, &QAbstractButton::clicked, this, [this] { _state.regenerateResponse(); });
     connect(&_state, &AppState::changed, this, &MessageActions::_syncEnabled);

@@ -164,6 +164,8 @@ void ComposerBar::_apply()
     }
     _field->setPlaceholderText(p.chatEnabled ? AppStrings::composerPlaceholder(language) : chatOffHint(language));
     _field->setAccessibleName(_field->placeholderText());
+    _attachButton->setAccessibleName(AppStrings::composerAttach(language));
+    _sendButton->setAccessibleName(AppStrings::composerSend(language));
 
     _attachButton->setVisible(p.attachmentsEnabled);
     _attachButton->setEnabled(_canAttach());

@@ -3,6 +3,7 @@
 foreach(name chat_open chat_stream)
   zelko_add_bench(${name}_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_bench.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/stream_reply_fixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/support/scripted_http_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/support/scripted_reply.cpp
     LIBS zelko_chat)

@@ -15,6 +15,7 @@
 #include "core/text/assistant_content_sanitizer.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/app_state.h"
+#include "stream_reply_fixture.h"
 #include "support/scripted_http_server.h"
 #include "widgets/chat/message_list_view.h"
 
@@ -32,85 +33,13 @@
 
 using namespace zelko;
 using namespace zelko::testing;
+using namespace zelko::bench;
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int eventCount = 4000;
-constexpr int replyBytes = 64 * 1024;
 constexpr int eventsPerWrite = 4;
 constexpr auto writeGap = 20ms;
-
-double threadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Mixed Persian and English prose with lists, a table and code, replyBytes of UTF-8.
-QString sampleReply()
-{
-    const QStringList paragraphs {
-        QStringLiteral("## Overview\n\nThe service answers each request with a **streamed** reply; "),
-        QString::fromUtf8(
-            "این پاسخ به صورت جریانی ارسال می‌شود و در هر مرحله نمایش "
-            "داده "
-            "می‌شود. "),
-        QStringLiteral("- first item with `inline code`\n- second item with a [link](https://example.com)\n\n"),
-        QStringLiteral("```cpp\nint main() { return 0; }\n```\n\n"),
-        QString::fromUtf8("متن فارسی با چند کلمه English در میان آن، برای آزمودن جهت متن.\n\n"),
-        QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n\n"),
-    };
-    QString text;
-    for (int i = 0; text.toUtf8().size() < replyBytes; ++i)
-        text += paragraphs.at(i % paragraphs.size());
-    while (text.toUtf8().size() > replyBytes)
-        text.chop(1);
-    return text;
-}
-
-QStringList piecesOf(const QString &text)
-{
-    QStringList pieces;
-    qsizetype start = 0;
-    for (int i = 1; i <= eventCount; ++i) {
-        qsizetype end = text.size() * i / eventCount;
-        if (end < text.size() && end > 0 && text.at(end).isLowSurrogate())
-            ++end;
-        pieces.append(text.mid(start, end - start));
-        start = end;
-    }
-    return pieces;
-}
-
-QByteArray eventBlock(const QByteArray &name, const Json &data)
-{
-    return "event: " + name + "\ndata: " + toJsonBytes(data) + "\n\n";
-}
-
-ScriptedReply streamReply(const QStringList &pieces)
-{
-    ScriptedReply reply = ScriptedReply::eventStream({});
-    reply.piece(eventBlock("conversation", Json { { "id", "c-1" }, { "title", "Bench" } }));
-    QByteArray write;
-    for (int i = 0; i < pieces.size(); ++i) {
-        write += eventBlock("delta", Json { { "content", pieces.at(i).toStdString() } });
-        if ((i + 1) % eventsPerWrite == 0 || i + 1 == pieces.size()) {
-            reply.piece(write);
-            write.clear();
-            reply.pause(writeGap);
-        }
-    }
-    reply.piece(eventBlock("done", Json::object()));
-    return reply;
-}
-
-QCoro::Task<void> send(AppState *state, bool *done)
-{
-    co_await state->sendPrompt(QStringLiteral("Write a long answer"));
-    *done = true;
-}
 
 // Counts the list's paints and times each until its frame is out.
 class PaintWatch : public QObject
@@ -156,8 +85,8 @@ int main(int argc, char **argv)
     SecureStore::setInstance(std::make_shared<MemorySecureStore>());
     ZelkoTheme::apply(app, ThemeMode::light);
 
-    const QString reply = sampleReply();
-    const QStringList pieces = piecesOf(reply);
+    const QString reply = sampleStreamReply();
+    const QStringList pieces = streamPieces(reply);
     const QString expected = AssistantContentSanitizer::sanitize(reply);
 
     QThread serverThread;
@@ -170,7 +99,7 @@ int main(int argc, char **argv)
         &serverContext,
         [&] {
             server = std::make_unique<ScriptedHttpServer>();
-            server->route("POST", "/api/chat_stream.php", streamReply(pieces));
+            server->route("POST", "/api/chat_stream.php", streamReplyOf(pieces, eventsPerWrite, writeGap));
             server->route("GET", "/api/conversations.php",
                 ScriptedReply::json(200, R"({"conversations":[{"id":"c-1","title":"Bench"}]})"));
             server->route("GET", "/api/messages.php",
@@ -184,8 +113,9 @@ int main(int argc, char **argv)
         Qt::BlockingQueuedConnection);
     ApiConfig::overrideServiceOrigin(origin);
 
-    std::printf("chat_stream: %d delta events over ~%lld s, %d bytes of UTF-8\n", eventCount,
-        static_cast<long long>(eventCount / eventsPerWrite * writeGap.count() / 1000), int(reply.toUtf8().size()));
+    std::printf("chat_stream: %d delta events over ~%lld s, %d bytes of UTF-8\n", streamEventCount,
+        static_cast<long long>(streamEventCount / eventsPerWrite * writeGap.count() / 1000),
+        int(reply.toUtf8().size()));
     AppState state;
     QWidget window;
     window.resize(900, 800);
@@ -223,7 +153,7 @@ int main(int argc, char **argv)
     sinceTick.start();
     ticker.start();
     const double cpuBefore = threadCpuSeconds();
-    send(&state, &done);
+    sendBenchPrompt(&state, &done);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double cpu = threadCpuSeconds() - cpuBefore;

@@ -16,6 +16,7 @@
 #include "core/storage/token_storage.h"
 #include "core/text/assistant_content_sanitizer.h"
 #include "providers/app_state.h"
+#include "stream_reply_fixture.h"
 #include "support/scripted_http_server.h"
 
 #include <QCoreApplication>
@@ -31,78 +32,10 @@
 
 using namespace zelko;
 using namespace zelko::testing;
+using namespace zelko::bench;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int eventCount = 4000;
-constexpr int replyBytes = 64 * 1024;
-
-double threadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// A Markdown reply of mixed Persian and English prose with lists and code, replyBytes of UTF-8.
-QString sampleReply()
-{
-    const QStringList paragraphs {
-        QStringLiteral("## Overview\n\nThe service answers each request with a **streamed** reply; "),
-        QString::fromUtf8(
-            "این پاسخ به صورت جریانی ارسال می‌شود و در هر مرحله نمایش "
-            "داده "
-            "می‌شود. "),
-        QStringLiteral("- first item with `inline code`\n- second item with a [link](https://example.com)\n\n"),
-        QStringLiteral("```cpp\nint main() { return 0; }\n```\n\n"),
-        QString::fromUtf8("متن فارسی با چند کلمه English در میان آن، برای آزمودن جهت متن.\n\n"),
-    };
-    QString text;
-    for (int i = 0; text.toUtf8().size() < replyBytes; ++i)
-        text += paragraphs.at(i % paragraphs.size());
-    while (text.toUtf8().size() > replyBytes)
-        text.chop(1);
-    return text;
-}
-
-// The reply cut into eventCount pieces of about equal size, never inside a character.
-QStringList piecesOf(const QString &text)
-{
-    QStringList pieces;
-    qsizetype start = 0;
-    for (int i = 1; i <= eventCount; ++i) {
-        qsizetype end = text.size() * i / eventCount;
-        if (end < text.size() && end > 0 && text.at(end).isLowSurrogate())
-            ++end;
-        pieces.append(text.mid(start, end - start));
-        start = end;
-    }
-    return pieces;
-}
-
-QByteArray eventBlock(const QByteArray &name, const Json &data)
-{
-    return "event: " + name + "\ndata: " + toJsonBytes(data) + "\n\n";
-}
-
-ScriptedReply streamReply(const QStringList &pieces, int eventsPerWrite, std::chrono::milliseconds gap)
-{
-    ScriptedReply reply = ScriptedReply::eventStream({});
-    reply.piece(eventBlock("conversation", Json { { "id", "c-1" }, { "title", "Bench" } }));
-    QByteArray write;
-    for (int i = 0; i < pieces.size(); ++i) {
-        write += eventBlock("delta", Json { { "content", toStd(pieces.at(i)) } });
-        if ((i + 1) % eventsPerWrite == 0 || i + 1 == pieces.size()) {
-            reply.piece(write);
-            write.clear();
-            if (gap.count() > 0)
-                reply.pause(gap);
-        }
-    }
-    reply.piece(eventBlock("done", Json::object()));
-    return reply;
-}
 
 struct Figures
 {
@@ -112,12 +45,6 @@ struct Figures
     int announcements = 0;
     bool correct = false;
 };
-
-QCoro::Task<void> send(AppState *state, bool *done)
-{
-    co_await state->sendPrompt(QStringLiteral("Write a long answer"));
-    *done = true;
-}
 
 Figures runOnce(const QString &expected)
 {
@@ -145,7 +72,7 @@ Figures runOnce(const QString &expected)
     sinceTick.start();
     ticker.start();
     const double cpuBefore = threadCpuSeconds();
-    send(&state, &done);
+    sendBenchPrompt(&state, &done);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures.cpuSeconds = threadCpuSeconds() - cpuBefore;
@@ -167,8 +94,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("state-stream"));
     SecureStore::setInstance(std::make_shared<MemorySecureStore>());
 
-    const QString reply = sampleReply();
-    const QStringList pieces = piecesOf(reply);
+    const QString reply = sampleStreamReply();
+    const QStringList pieces = streamPieces(reply);
     const QString expected = AssistantContentSanitizer::sanitize(reply);
 
     QThread serverThread;
@@ -184,9 +111,9 @@ int main(int argc, char **argv)
         int eventsPerWrite;
         std::chrono::milliseconds gap;
     };
-    const Pattern patterns[] = { { "paced", 40, 10ms }, { "burst", eventCount, 0ms } };
+    const Pattern patterns[] = { { "paced", 40, 10ms }, { "burst", streamEventCount, 0ms } };
 
-    std::printf("state_stream: %d delta events, %d bytes of UTF-8, sanitized %lld characters\n", eventCount,
+    std::printf("state_stream: %d delta events, %d bytes of UTF-8, sanitized %lld characters\n", streamEventCount,
         int(reply.toUtf8().size()), static_cast<long long>(expected.size()));
     std::printf("%-6s %4s %10s %10s %9s %13s %14s %8s\n", "arrival", "run", "cpu_ms", "wall_ms", "busy_%", "max_gap_ms",
         "announcements", "correct");
@@ -196,7 +123,8 @@ int main(int argc, char **argv)
             &serverContext,
             [&] {
                 server = std::make_unique<ScriptedHttpServer>();
-                server->route("POST", "/api/chat_stream.php", streamReply(pieces, pattern.eventsPerWrite, pattern.gap));
+                server->route(
+                    "POST", "/api/chat_stream.php", streamReplyOf(pieces, pattern.eventsPerWrite, pattern.gap));
                 server->route("GET", "/api/conversations.php",
                     ScriptedReply::json(200, R"({"conversations":[{"id":"c-1","title":"Bench"}]})"));
                 server->route("GET", "/api/messages.php",

@@ -31,10 +31,13 @@ QByteArray configJson(bool maintenance, bool forceUpdate)
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
-// An installed-version source that does not answer before start-up stops waiting for it.
+// An installed-version source that answers only after start-up has stopped waiting for it.
+bool silentReaderAnswered = false;
+
 QCoro::Task<InstalledVersion> silentInstalledVersion()
 {
-    co_await sleepFor(std::chrono::seconds(5));
+    co_await sleepFor(fastOptions().timings.installedVersion * 2);
+    silentReaderAnswered = true;
     co_return InstalledVersion {};
 }
 
@@ -135,6 +138,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.state().isBootstrapping());
         QTRY_COMPARE(app.gate()->current(), RootGate::Screen::signIn);
         QCOMPARE(shown.first(), RootGate::Screen::startup);
+        // The late answer still arrives; its wait must end before the test does.
+        QTRY_VERIFY(silentReaderAnswered);
     }
 
     void signInScreenSurvivesAnnouncements()

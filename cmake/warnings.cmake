@@ -4,6 +4,11 @@ if(MSVC)
   target_compile_options(zelko_warnings INTERFACE /W4 /WX /permissive- /utf-8 /Zc:__cplusplus)
 else()
   target_compile_options(zelko_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 reports overlapping copies inside std::string that cannot happen (its -Wrestrict false
+  # positives at -O3, GCC bug 105651); optimised builds would otherwise stop on library code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(zelko_warnings INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
+  endif()
 endif()
 target_compile_definitions(zelko_warnings INTERFACE QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 

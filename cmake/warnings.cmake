@@ -11,6 +11,10 @@ else()
   endif()
 endif()
 target_compile_definitions(zelko_warnings INTERFACE QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+# Every client target names the same Qt modules, whichever it links, so that one precompiled
+# header serves them all (GCC refuses a precompiled header built under other module macros). The
+# linker still keeps each area to the libraries it declares.
+target_compile_definitions(zelko_warnings INTERFACE QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB QT_SVG_LIB)
 
 # zelko_add_library(NAME SOURCES ... LIBS ...): one static library per source area, so each area
 # builds and is tested on its own and its dependencies stay explicit.
@@ -19,4 +23,5 @@ function(zelko_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zelko_warnings)
+  zelko_use_pch(${name})
 endfunction()

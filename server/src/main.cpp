@@ -2,13 +2,21 @@
 #include "server_app.h"
 #include "service_context.h"
 
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
 
 namespace {
+
+// Set by the signal handler, which may do nothing else; a watcher thread turns it into a stop.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void requestStop(int)
+{
+    stopRequested = 1;
+}
 
 bool isLoopback(const std::string &host)
 {
@@ -29,13 +37,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // Signals are taken by one waiting thread; every other thread keeps them blocked.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+#ifdef SIGPIPE
+    // A client that goes away mid-reply must end that reply, not the server.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     try {
         zelko::ServerApp app(parsed.options);
@@ -43,12 +50,15 @@ int main(int argc, char **argv)
         if (!isLoopback(parsed.options.host)) {
             zelko::logLine("warning: listening on " + parsed.options.host + ", reachable from other machines");
         }
-        std::thread signalWaiter([&app, signals] {
-            int received = 0;
-            sigwait(&signals, &received);
-            app.stop();
+        // Joined when it goes out of scope, before `app`, whichever way run() ends.
+        std::jthread stopWatcher([&app](const std::stop_token &done) {
+            while (!done.stop_requested() && !stopRequested) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (stopRequested) {
+                app.stop();
+            }
         });
-        signalWaiter.detach();
         zelko::consoleLine("listening on http://" + parsed.options.host + ":" + std::to_string(port));
         app.run();
     } catch (const std::exception &error) {

@@ -7,6 +7,7 @@
 #include "conversation_routes.h"
 #include "database.h"
 #include "faults.h"
+#include "listen_socket.h"
 #include "payment_routes.h"
 #include "remote_config.h"
 #include "schema.h"
@@ -17,7 +18,6 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <sys/socket.h>
 
 namespace zelko {
 namespace {
@@ -79,11 +79,8 @@ void ServerApp::installHandlers()
     auto &ctx = *_ctx;
     _server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
     _server.set_payload_max_length(maxRequestBytes);
-    // Address reuse only: the library's default also shares the port, which would let a
-    // second server start on a port already taken and split the clients between the two.
     _server.set_socket_options([this](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setExclusiveListenOptions(sock);
         _listenSocket = sock;
     });
     _server.set_read_timeout(30, 0);
@@ -149,7 +146,7 @@ int ServerApp::bind()
     }
     // Listening again on the bound socket only enlarges its queue of pending connections.
     if (_listenSocket != INVALID_SOCKET) {
-        ::listen(_listenSocket, listenBacklog);
+        widenListenBacklog(_listenSocket, listenBacklog);
     }
     const bool anyAddress = o.host == "0.0.0.0" || o.host == "::";
     const auto shownHost = anyAddress ? std::string("127.0.0.1") : o.host;

@@ -1,6 +1,7 @@
 #include "app/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -22,11 +23,25 @@ void QtTranslations::use(const QLocale &locale)
     }
     _localeName = locale.name();
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(
-            locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
-    QCoreApplication::installTranslator(translator.get());
-    _translator = std::move(translator);
+    for (const auto &folder : _folders()) {
+        if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator.get());
+            _translator = std::move(translator);
+            return;
+        }
+    }
+}
+
+QStringList QtTranslations::_folders()
+{
+    // An installed client carries its own copies (beside the executable on Windows, in its data folder
+    // elsewhere); a client run from its build folder uses Qt's.
+    const QDir executableFolder(QCoreApplication::applicationDirPath());
+    return {
+        executableFolder.filePath(QStringLiteral("translations")),
+        executableFolder.filePath(QStringLiteral("../share/zelko/translations")),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    };
 }
 
 } // namespace zelko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
     void use(const QLocale &locale);
 
 private:
+    static QStringList _folders();
+
     std::unique_ptr<QTranslator> _translator;
     QString _localeName;
 };

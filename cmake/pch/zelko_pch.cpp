@@ -1,0 +1,1 @@
+// Compiles the client's shared precompiled header; the other targets reuse it.

@@ -495,17 +495,12 @@ struct Paragraph
 Paragraph trimmedParagraph(
     QStringView text, const MarkdownLineScanner::Line &first, const MarkdownLineScanner::Line &last, bool prose)
 {
-    const QStringView firstLine = ecma::trimmed(first.text);
-    qsizetype begin = first.start;
-    for (qsizetype i = 0; i < firstLine.data() - first.text.data(); ++i) {
-        if (first.text[i] != u' ' && first.text[i] != u'\t') {
-            begin = firstLine.data() - text.data();
-            break;
-        }
-    }
-    const qsizetype end = last.kind == LineKind::Fence
-        ? last.end()
-        : ecma::trimmed(last.text).data() - text.data() + ecma::trimmed(last.text).size();
+    const QStringView indent = first.text.first(ecma::trimmed(first.text).data() - first.text.data());
+    const bool spacesAndTabs
+        = std::all_of(indent.begin(), indent.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    const qsizetype begin = first.start + (spacesAndTabs ? 0 : indent.size());
+    const QStringView lastLine = ecma::trimmed(last.text);
+    const qsizetype end = last.kind == LineKind::Fence ? last.end() : lastLine.data() - text.data() + lastLine.size();
     return { text.sliced(begin, end - begin), prose, first.kind == LineKind::Fence, {} };
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/ecma_regex.h"
 #include "core/text/ecma_string.h"
 #include "core/text/generated_image_content.h"
+#include "core/text/markdown_line_scanner.h"
 #include "core/text/meta_reasoning_screen.h"
 #include "core/text/text_block_normalizer.h"
 
@@ -106,6 +107,23 @@ const std::array<EcmaRegex, 6> &_metaBlockPatterns()
     return patterns;
 }
 
+// The first two vocabularies without their everyday words: «کاربر» (the user) and «لازم است» (it is
+// necessary) are how ordinary Persian prose speaks of the product's user, so the two of them alone
+// do not make a sentence a plan.
+const EcmaRegex &plannedObligation()
+{
+    static const EcmaRegex regex(
+        uR"((?:^|\s)(?:من باید|من بایستی|باید دقیقا|بنابراین پاسخ(?: من)?|این پاسخ|نباید|طبق دستورالعمل|بر اساس دستورالعمل))");
+    return regex;
+}
+
+const EcmaRegex &plannedAddressee()
+{
+    static const EcmaRegex regex(
+        uR"((?:^|\s)(?:user|دستورالعمل|instruction|system prompt|latest user message))", EcmaRegex::IgnoreCase);
+    return regex;
+}
+
 // Search aids, not rules: each finds a part that every match of the rule it serves contains, so
 // the rule itself is tried only next to those parts instead of at every position of a long reply.
 const EcmaRegex &openingTagStart()
@@ -123,18 +141,6 @@ const EcmaRegex &thoughtMarkerCore()
 const EcmaRegex &thoughtLabelCore()
 {
     static const EcmaRegex regex(uR"((?:thought|think)\s*:)", EcmaRegex::IgnoreCase);
-    return regex;
-}
-
-const EcmaRegex &_paragraphBreak()
-{
-    static const EcmaRegex regex(uR"(\n{2,})");
-    return regex;
-}
-
-const EcmaRegex &_excessBlankLines()
-{
-    static const EcmaRegex regex(uR"(\n{3,})");
     return regex;
 }
 
@@ -282,23 +288,72 @@ bool endsInPartialThoughtTag(QStringView tail)
     return _partialThoughtTag().test(ecma::toLowerCase(tail.first(length)));
 }
 
-// Trimmed without a copy of a long text: a shared text is handed back as it is when there is
-// nothing to trim, and an unshared one is cut where it lies.
-QString trimmedInPlace(QString text)
+using LineKind = MarkdownLineScanner::Kind;
+
+bool mayHoldFence(QStringView text)
+{
+    return text.contains(u"```") || text.contains(u"~~~");
+}
+
+// Where the text starts and ends once the white space around it is cut off. A fence is code and
+// passes whole: its opening line keeps its indentation, its closing line what follows the marks,
+// and a fence still open at the end (a reply that is still growing) keeps everything to the end.
+std::pair<qsizetype, qsizetype> trimBounds(QStringView text)
 {
     const QStringView trimmed = ecma::trimmed(text);
-    if (trimmed.size() == text.size())
+    qsizetype begin = trimmed.data() - text.data();
+    qsizetype end = begin + trimmed.size();
+    if (trimmed.isEmpty() || !mayHoldFence(trimmed))
+        return { begin, end };
+    MarkdownLineScanner scanner(text);
+    std::optional<MarkdownLineScanner::Line> last;
+    while (const auto line = scanner.next()) {
+        if (line->kind == LineKind::Fence) {
+            if (line->start <= begin && begin < line->end())
+                begin = line->start;
+            if (line->start < end && end <= line->end())
+                end = line->end();
+        }
+        last = line;
+    }
+    if (last->kind == LineKind::Fence && last->fenceOpenAfter)
+        end = text.size();
+    return { begin, end };
+}
+
+// Trimmed without a copy of a long text: a shared text is handed back as it is when there is
+// nothing to trim, and an unshared one is cut where it lies.
+QString trimOutsideFences(QString text)
+{
+    const auto [begin, end] = trimBounds(text);
+    if (begin == 0 && end == text.size())
         return text;
-    const qsizetype start = trimmed.data() - text.constData();
-    text.truncate(start + trimmed.size());
-    text.remove(0, start);
+    text.truncate(end);
+    text.remove(0, begin);
     return text;
 }
 
-QString collapseBlankLinesAndTrim(WorkingText &working)
+// Runs of empty lines shrink to one empty line, except inside a fence, where they are code.
+QString collapseEmptyLines(const QString &text)
 {
-    working.set(_excessBlankLines().replaceAll(working.subject(), u"\n\n"));
-    return trimmedInPlace(working.text());
+    if (!text.contains(QStringLiteral("\n\n\n")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    MarkdownLineScanner scanner(text);
+    bool previousEmpty = false;
+    bool first = true;
+    while (const auto line = scanner.next()) {
+        const bool empty = line->text.isEmpty() && line->kind != LineKind::Fence;
+        if (empty && previousEmpty)
+            continue;
+        if (!first)
+            out += u'\n';
+        out += line->text;
+        first = false;
+        previousEmpty = empty;
+    }
+    return out;
 }
 
 QString stripText(QString input)
@@ -333,23 +388,28 @@ QString stripText(QString input)
     if (const auto trailing = _trailingThoughtWord().match(text.subject(), tailStart))
         text.remove(trailing->start, trailing->length());
 
-    return collapseBlankLinesAndTrim(text);
+    return trimOutsideFences(collapseEmptyLines(text.text()));
 }
 
-// Whether at least two of the block patterns match; the text is normalized and `screened` holds
-// the candidates of its screen.
+// Whether at least two of the block patterns match, not counting the first two when they meet
+// only through their everyday words; the text is normalized and `screened` holds the candidates of
+// its screen.
 bool isMetaNormalized(QStringView normalized, Screen::PatternSet screened)
 {
     const Screen::PatternSet candidates = screened >> Screen::blockPatternShift;
     if (std::popcount(unsigned(candidates)) < 2)
         return false;
+    constexpr unsigned obligationAndAddressee = 0b11;
     const EcmaRegex::Subject subject(normalized);
-    int count = 0;
+    unsigned matched = 0;
     for (std::size_t i = 0; i < _metaBlockPatterns().size(); ++i) {
-        if ((candidates >> i & 1u) && _metaBlockPatterns()[i].test(subject) && ++count >= 2)
-            return true;
+        if ((candidates >> i & 1u) && _metaBlockPatterns()[i].test(subject)) {
+            matched |= 1u << i;
+            if (std::popcount(matched) >= 2 && (matched & ~obligationAndAddressee))
+                return true;
+        }
     }
-    return false;
+    return matched == obligationAndAddressee && (plannedObligation().test(subject) || plannedAddressee().test(subject));
 }
 
 bool isMetaNormalized(QStringView normalized)
@@ -357,9 +417,11 @@ bool isMetaNormalized(QStringView normalized)
     return !normalized.isEmpty() && isMetaNormalized(normalized, Screen::candidates(normalized));
 }
 
-// Whether a line, in its normalized form, reads as meta-reasoning. The block rule normalizes that
-// form once more; when normalizing left the line as it was, doing it again changes nothing either.
-bool isMetaLine(QStringView normalized, bool lineUnchanged, QString &storage)
+// Whether a line, in its normalized form, reads as meta-reasoning. The line patterns name explicit
+// reasoning phrases and hold for any line outside code; two vocabularies meet in ordinary lists,
+// tables and headings too, so that test is left to plain prose. The block rule normalizes the form
+// once more; when normalizing left the line as it was, doing it again changes nothing either.
+bool isMetaLine(QStringView normalized, bool prose, bool lineUnchanged, QString &storage)
 {
     const Screen::PatternSet candidates = Screen::candidates(normalized);
     if (candidates & ((1u << Screen::blockPatternShift) - 1)) {
@@ -369,9 +431,16 @@ bool isMetaLine(QStringView normalized, bool lineUnchanged, QString &storage)
                 return true;
         }
     }
+    if (!prose)
+        return false;
     if (lineUnchanged)
         return isMetaNormalized(normalized, candidates);
     return isMetaNormalized(TextBlockNormalizer::normalize(normalized, storage));
+}
+
+bool isJudgedLine(LineKind kind)
+{
+    return kind == LineKind::Prose || kind == LineKind::Structure;
 }
 
 QString filterLines(const QString &text)
@@ -379,40 +448,90 @@ QString filterLines(const QString &text)
     QString kept;
     bool dropped = false;
     qsizetype keptLines = 0;
-    qsizetype lineStart = 0;
     QString lineStorage;
     QString blockStorage;
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        const QStringView trimmed = ecma::trimmed(line);
+    MarkdownLineScanner scanner(text);
+    while (const auto line = scanner.next()) {
         bool drop = false;
-        if (!trimmed.isEmpty()) {
+        if (isJudgedLine(line->kind)) {
+            const QStringView trimmed = ecma::trimmed(line->text);
             const QStringView normalized = TextBlockNormalizer::normalize(trimmed, lineStorage);
             const bool unchanged = normalized.data() == trimmed.data();
-            drop = !normalized.isEmpty() && isMetaLine(normalized, unchanged, blockStorage);
+            drop = !normalized.isEmpty()
+                && isMetaLine(normalized, line->kind == LineKind::Prose, unchanged, blockStorage);
         }
         if (drop && !dropped) {
             // Nothing is copied until the first line goes; the lines before it are kept as they are.
             kept.reserve(text.size());
-            kept.append(QStringView(text).first(std::max<qsizetype>(0, lineStart - 1)));
+            kept.append(QStringView(text).first(std::max<qsizetype>(0, line->start - 1)));
             dropped = true;
         } else if (!drop) {
             if (dropped) {
                 if (keptLines > 0)
                     kept += u'\n';
-                kept += line;
+                kept += line->text;
             }
             ++keptLines;
         }
-        lineStart += line.size() + 1;
     }
-    return trimmedInPlace(dropped ? std::move(kept) : text);
+    return trimOutsideFences(dropped ? std::move(kept) : text);
 }
 
+// A paragraph of the reply, trimmed. Only plain prose may be judged as reasoning or dropped as a
+// repeat: a fence, list, table, heading, quote or rule is structure, and the same closing fence or
+// table row twice is not a repeat.
 struct Paragraph
 {
     QStringView text;
+    bool prose = false;
+    // Whether its first line is a fence line, whose indentation stays even at the start of the reply.
+    bool opensWithFence = false;
     QStringView normalized;
 };
+
+// The paragraph between `first` and `last` (its first and last lines that are not blank): blank
+// lines at its edges go, but not the spaces and tabs that indent its first line, which carry list
+// nesting and indented code. Trailing white space goes unless it is code in a fence.
+Paragraph trimmedParagraph(
+    QStringView text, const MarkdownLineScanner::Line &first, const MarkdownLineScanner::Line &last, bool prose)
+{
+    const QStringView indent = first.text.first(ecma::trimmed(first.text).data() - first.text.data());
+    const bool spacesAndTabs
+        = std::all_of(indent.begin(), indent.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    const qsizetype begin = first.start + (spacesAndTabs ? 0 : indent.size());
+    const QStringView lastLine = ecma::trimmed(last.text);
+    const qsizetype end = last.kind == LineKind::Fence ? last.end() : lastLine.data() - text.data() + lastLine.size();
+    return { text.sliced(begin, end - begin), prose, first.kind == LineKind::Fence, {} };
+}
+
+// Paragraphs end at empty lines outside fences; a fence holds together whatever empty lines it has.
+QList<Paragraph> splitParagraphs(QStringView text)
+{
+    QList<Paragraph> paragraphs;
+    std::optional<MarkdownLineScanner::Line> first;
+    std::optional<MarkdownLineScanner::Line> last;
+    bool prose = true;
+    const auto close = [&] {
+        if (first)
+            paragraphs.append(trimmedParagraph(text, *first, *last, prose));
+        first.reset();
+        prose = true;
+    };
+    MarkdownLineScanner scanner(text);
+    while (const auto line = scanner.next()) {
+        if (line->kind == LineKind::Blank) {
+            if (line->text.isEmpty())
+                close();
+            continue;
+        }
+        if (!first)
+            first = line;
+        last = line;
+        prose = prose && line->kind == LineKind::Prose;
+    }
+    close();
+    return paragraphs;
+}
 
 QString joinParagraphs(const QList<const Paragraph *> &paragraphs)
 {
@@ -443,26 +562,24 @@ QString AssistantContentSanitizer::sanitize(const QString &text)
         return {};
 
     // Views of `filtered`, and of the normalized forms that differ from their paragraph.
-    QList<Paragraph> paragraphs;
-    std::list<QString> normalizedForms;
-    QString storage;
-    for (const QStringView piece : _paragraphBreak().split(filtered)) {
-        const QStringView trimmed = ecma::trimmed(piece);
-        if (trimmed.isEmpty())
-            continue;
-        QStringView normalized = TextBlockNormalizer::normalize(trimmed, storage);
-        if (normalized.data() != trimmed.data())
-            normalized = normalizedForms.emplace_back(normalized.toString());
-        paragraphs.append({ trimmed, normalized });
-    }
+    QList<Paragraph> paragraphs = splitParagraphs(filtered);
     if (paragraphs.isEmpty())
         return {};
+    std::list<QString> normalizedForms;
+    QString storage;
+    for (Paragraph &paragraph : paragraphs) {
+        if (!paragraph.prose)
+            continue;
+        paragraph.normalized = TextBlockNormalizer::normalize(paragraph.text, storage);
+        if (paragraph.normalized.data() != paragraph.text.data())
+            paragraph.normalized = normalizedForms.emplace_back(paragraph.normalized.toString());
+    }
 
     QList<const Paragraph *> all;
     QList<const Paragraph *> plain;
     for (const Paragraph &paragraph : paragraphs) {
         all.append(&paragraph);
-        if (!isMetaNormalized(paragraph.normalized))
+        if (!paragraph.prose || !isMetaNormalized(paragraph.normalized))
             plain.append(&paragraph);
     }
     // A reply made only of meta-looking paragraphs is shown whole rather than emptied.
@@ -471,13 +588,20 @@ QString AssistantContentSanitizer::sanitize(const QString &text)
     QList<const Paragraph *> unique;
     QSet<QStringView> seen;
     for (const Paragraph *paragraph : chosen) {
-        if (paragraph->normalized.isEmpty() || seen.contains(paragraph->normalized))
-            continue;
-        seen.insert(paragraph->normalized);
+        if (paragraph->prose) {
+            if (paragraph->normalized.isEmpty() || seen.contains(paragraph->normalized))
+                continue;
+            seen.insert(paragraph->normalized);
+        }
         unique.append(paragraph);
     }
-    WorkingText joined(joinParagraphs(unique.isEmpty() ? chosen : unique));
-    return collapseBlankLinesAndTrim(joined);
+    const QList<const Paragraph *> &kept = unique.isEmpty() ? chosen : unique;
+    // Paragraphs are trimmed and joined by one empty line, so no run of empty lines is left outside
+    // a fence; only the indentation of the first one may still face the start of the reply.
+    QString joined = joinParagraphs(kept);
+    if (!kept.first()->opensWithFence)
+        joined.remove(0, ecma::trimmed(joined).data() - joined.constData());
+    return joined;
 }
 
 QString AssistantContentSanitizer::stripThoughts(const QString &text)

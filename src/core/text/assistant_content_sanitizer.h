@@ -8,6 +8,10 @@ namespace zelko {
 // blocks and labels, planning lines about the user, the instructions, the language or the
 // assistant's identity, and repeated paragraphs. Pure functions; the patterns are compiled once.
 //
+// The answer itself is never changed: fenced code passes byte for byte, indentation stays, and only
+// plain prose is judged as reasoning by its vocabulary or dropped as a repeat. Thought tags are
+// removed everywhere, code included.
+//
 // sanitize runs over the whole reply after every streamed piece, so every step is linear in the
 // length of the text.
 class AssistantContentSanitizer

@@ -52,6 +52,44 @@ private Q_SLOTS:
         QCOMPARE(AssistantContentSanitizer::_normalizeTextBlock(input), text(c.normalized));
     }
 
+    // What the reader sees of the answer is never changed: code, indentation and structure come back
+    // as they were, while leaked planning around them still goes. Written out by hand, so the rules
+    // the cases above are computed by are held to what they are for.
+    void keepsTheAnswer_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+
+        const QString python = QStringLiteral("```python\ndef total(items):\n    result = 0\n\n"
+                                              "    for item in items:\n        result += item\n\n\n"
+                                              "    return result\n```");
+        QTest::newRow("Python block with blank lines keeps its indentation") << QStringLiteral("Code:\n\n") + python
+                + QStringLiteral("\n\nDone.") << QStringLiteral("Code:\n\n") + python + QStringLiteral("\n\nDone.");
+
+        const QString twoBlocks = QStringLiteral("```js\na();\n\n```\n\nThen:\n\n```js\nb();\n\n```\n\n"
+                                                 "| a | b |\n|---|---|\n| 1 | 2 |");
+        QTest::newRow("two code blocks with identical closing lines both stay closed") << twoBlocks << twoBlocks;
+
+        const QString persian = QStringLiteral("برای ورود، کاربر لازم است شماره موبایل خود را وارد کند.");
+        QTest::newRow("Persian prose stays while English planning goes")
+            << QStringLiteral("The user wants a short guide.\nI must answer in the same language.\n\n") + persian
+            << persian;
+
+        const QString structure = QStringLiteral("- one\n- two\n\n| a | b |\n|---|---|\n| 1 | 2 |");
+        QTest::newRow("a repeated list and table stay") << structure + QStringLiteral("\n\nText.\n\n") + structure
+                + QStringLiteral("\n\nText.") << structure + QStringLiteral("\n\nText.\n\n") + structure;
+
+        const QString growing = QStringLiteral("Run:\n\n```bash\nnpm install\n\n\nnpm run build\n");
+        QTest::newRow("an unclosed fence at the end of a growing reply stays code") << growing << growing;
+    }
+
+    void keepsTheAnswer()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        QCOMPARE(AssistantContentSanitizer::sanitize(reply), shown);
+    }
+
     // Hostile and huge replies finish, in time proportional to their length, with the result the
     // rules give.
     void largeAndHostileReplies_data()

@@ -103,6 +103,34 @@ add('paragraphs of backticks', '```\n\n```\n\n`');
 add('unicode spaces around paragraphs', '\u00a0Hello\u3000\n\n\ufeffWorld\u2028');
 add('line separator is no line break', 'a\u2028\u2028b\n\nc');
 
+// The answer is never changed: code, indentation and structure pass whole, and only plain prose is
+// judged by its vocabulary or dropped as a repeat.
+add('Python block with blank lines keeps its indentation',
+  'Here is the code:\n\n```python\ndef total(items):\n    result = 0\n\n    for item in items:\n        result += item\n\n\n    return result\n```\n\nDone.');
+add('two code blocks with identical closing lines stay closed',
+  'First:\n\n```js\nconst a = 1;\n\n```\n\nSecond:\n\n```js\nconst b = 2;\n\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |');
+add('Persian prose stays, English planning goes',
+  'The user wants a short guide.\nI must answer in the same language.\n\nبرای ورود، کاربر لازم است شماره موبایل خود را وارد کند.\n\nسپس کد تایید را وارد کنید.');
+add('Persian planning with an everyday word still goes', 'کاربر لازم است وارد شود و من باید کوتاه پاسخ بدهم.\n\nسلام!');
+add('repeated list, table, heading, quote and rule stay',
+  '## Steps\n\n- one\n- two\n\n---\n\n> note\n\n| a | b |\n|---|---|\n\nHello world\n\n## Steps\n\n- one\n- two\n\n---\n\n> note\n\n| a | b |\n|---|---|\n\nHello world');
+add('unclosed fence at the end of a growing reply', 'Run this:\n\n```bash\nnpm install\n\n\nnpm run build\n  ');
+add('unclosed fence that has only opened', 'Run this:\n\n~~~');
+add('reasoning words inside code stay', '```yaml\nlanguage: python\nidentity: zelko\nuser: name\n```\n\nZelko AI\nDone.');
+add('thought tags inside code still go', '```\n<think>plan</think>code\n```');
+add('two vocabularies in a list and a table stay',
+  '- The user name field is required.\n- Fill in the name.\n\n| user | name |\n|---|---|\n| ali | Ali |');
+add('explicit reasoning phrase in a list item still goes', '- Language mirroring applies here.\n- Real item');
+add('nested list item after a blank line keeps its indentation', '- item\n\n  - nested item\n\n    indented continuation');
+add('indented fence in a list item keeps its blank lines',
+  '1. Install:\n\n    ```bash\n    pip install x\n\n\n    pip check\n    ```\n\n2. Run it.');
+add('a fence closes only with its own mark, as long or longer',
+  '````md\n```\ninner\n\n```\n````\n\n~~~\n```\n\n~~~');
+add('backtick fence info with a backtick is no fence', '``` a`b\n\n  x');
+add('indented fence at the start of the reply', '  ```\n  code\n\n\n  ```');
+add('closing line indented four columns is code', '```\na\n    ```\n\nb\n```');
+add('indented code after a blank line is code', 'Example:\n\n    Language: English\n    zelko ai\n\nDone.');
+
 // Every meta vocabulary on its own and with one from another set.
 const samples = (source) => {
   const body = source.replace(/^\(\?:\^\|\\s\)\(\?:/, '').replace(/\)$/, '');
@@ -145,6 +173,19 @@ for (let n = 0; n < 200; n++) {
   const count = 1 + Math.floor(random() * 24);
   for (let k = 0; k < count; k++) text += pieces[Math.floor(random() * pieces.length)];
   add(`random ${n}`, text);
+}
+
+// Random replies from Markdown pieces: fences of both kinds and lengths, indentation, lists,
+// tables, headings, quotes and rules, among reasoning words and blank lines.
+const markdownPieces = ['```', '```py', '````', '~~~', '\n```\n', '\n~~~\n', '\n', '\n', '\n\n', '\n\n\n', '    ', '  ',
+  '\t', '- ', '* ', '1. ', '| a | b |', '|---|', '# ', '## ', '> ', '---', '===', 'user', 'name', 'کاربر', 'لازم است',
+  'من باید', 'same language', 'Language: English', 'Drafting', 'zelko ai', '<think>x</think>', 'Thought: ', 'Hello',
+  'سلام دنیا', 'code()', '`', '**'];
+for (let n = 0; n < 150; n++) {
+  let text = '';
+  const count = 1 + Math.floor(random() * 30);
+  for (let k = 0; k < count; k++) text += markdownPieces[Math.floor(random() * markdownPieces.length)];
+  add(`random Markdown ${n}`, text);
 }
 
 // Large and hostile replies, rebuilt by the test as prefix + piece × count + middle + closer ×

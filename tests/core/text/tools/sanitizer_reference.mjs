@@ -82,28 +82,105 @@ export function normalizeTextBlock(text) {
   return text.split('**').join('').split('__').join('').split('`').join('').trim().replace(/\s+/g, ' ').trim();
 }
 
+// The first two vocabularies without their everyday words «کاربر» and «لازم است».
+const plannedObligation = new RegExp("(?:^|\\s)(?:من باید|من بایستی|باید دقیقا|بنابراین پاسخ(?: من)?|این پاسخ|نباید|طبق دستورالعمل|بر اساس دستورالعمل)");
+const plannedAddressee = new RegExp("(?:^|\\s)(?:user|دستورالعمل|instruction|system prompt|latest user message)", 'i');
+
 export function isMetaReasoningBlock(text) {
   const normalized = normalizeTextBlock(text);
   if (normalized === '') return false;
-  let count = 0;
-  for (const pattern of metaBlockPatterns) if (pattern.test(normalized)) count++;
-  return count >= 2;
+  const matched = metaBlockPatterns.map((pattern) => pattern.test(normalized));
+  if (matched.filter(Boolean).length < 2) return false;
+  if (matched.slice(2).some(Boolean)) return true;
+  return plannedObligation.test(normalized) || plannedAddressee.test(normalized);
+}
+
+// Markdown lines, read as the client reads them: what is code, what is structure, what is prose.
+const isWhite = (text) => /^\s*$/.test(text);
+const onlySpacesAndTabs = (text) => /^[ \t]*$/.test(text);
+const isStructure = (rest) =>
+  rest.startsWith('>') || rest.includes('|') || /^#{1,6}(?:[ \t]|$)/.test(rest) ||
+  /^(?:[-+*]|[0-9]{1,9}[.)])(?:[ \t]|$)/.test(rest) || /^(?:(?:-[ \t]*){3,}|(?:\*[ \t]*){3,}|(?:_[ \t]*){3,})$/.test(rest) ||
+  /^=+[ \t]*$/.test(rest);
+
+export function markdownLines(text) {
+  const lines = [];
+  let fence = null;
+  let previous = 'blank';
+  let start = 0;
+  for (const line of text.split('\n')) {
+    const indent = /^[ \t]*/.exec(line)[0];
+    let columns = 0;
+    for (const c of indent) columns = c === '\t' ? columns + 4 - (columns % 4) : columns + 1;
+    const rest = line.slice(indent.length);
+    const markers = rest === '' ? 0 : /^([\s\S])\1*/.exec(rest)[0].length;
+    let kind;
+    let fenceOpenAfter = false;
+    if (fence) {
+      const closes = columns <= fence.limit && markers >= fence.length && rest[0] === fence.marker &&
+        onlySpacesAndTabs(rest.slice(markers));
+      kind = 'fence';
+      fenceOpenAfter = !closes;
+      if (closes) fence = null;
+    } else if (markers >= 3 && (rest[0] === '`' || rest[0] === '~') && !(rest[0] === '`' && rest.slice(markers).includes('`'))) {
+      fence = { marker: rest[0], length: markers, limit: columns <= 3 ? 3 : columns + 3 };
+      kind = 'fence';
+      fenceOpenAfter = true;
+    } else if (isWhite(rest)) kind = 'blank';
+    else if (columns >= 4 && (previous === 'blank' || previous === 'indentedCode')) kind = 'indentedCode';
+    else kind = isStructure(rest) ? 'structure' : 'prose';
+    lines.push({ text: line, start, kind, fenceOpenAfter });
+    previous = kind;
+    start += line.length + 1;
+  }
+  return lines;
+}
+
+// Trimmed, except that a fence passes whole: its opening line keeps its indentation, its closing
+// line what follows the marks, and a fence open at the end keeps everything to the end.
+function trimOutsideFences(text) {
+  const trimmed = text.trim();
+  if (trimmed === '') return '';
+  let begin = text.length - text.trimStart().length;
+  let end = text.trimEnd().length;
+  const lines = markdownLines(text);
+  for (const line of lines) {
+    if (line.kind !== 'fence') continue;
+    const lineEnd = line.start + line.text.length;
+    if (line.start <= begin && begin < lineEnd) begin = line.start;
+    if (line.start < end && end <= lineEnd) end = lineEnd;
+  }
+  const last = lines[lines.length - 1];
+  if (last.kind === 'fence' && last.fenceOpenAfter) end = text.length;
+  return text.slice(begin, end);
+}
+
+// Runs of empty lines shrink to one, except inside a fence.
+function collapseEmptyLines(text) {
+  const kept = [];
+  let previousEmpty = false;
+  for (const line of markdownLines(text)) {
+    const empty = line.text === '' && line.kind !== 'fence';
+    if (empty && previousEmpty) continue;
+    kept.push(line.text);
+    previousEmpty = empty;
+  }
+  return kept.join('\n');
 }
 
 export function filterMetaReasoningLines(text) {
   const kept = [];
-  for (const line of text.split('\n')) {
-    const trimmed = line.trim();
-    if (trimmed !== '') {
-      const normalized = normalizeTextBlock(trimmed);
+  for (const line of markdownLines(text)) {
+    if (line.kind === 'prose' || line.kind === 'structure') {
+      const normalized = normalizeTextBlock(line.text.trim());
       if (normalized !== '') {
         if (metaLinePatterns.some((p) => p.test(normalized))) continue;
-        if (isMetaReasoningBlock(normalized)) continue;
+        if (line.kind === 'prose' && isMetaReasoningBlock(normalized)) continue;
       }
     }
-    kept.push(line);
+    kept.push(line.text);
   }
-  return kept.join('\n').trim();
+  return trimOutsideFences(kept.join('\n'));
 }
 
 export function stripThoughts(input) {
@@ -121,7 +198,36 @@ export function stripThoughts(input) {
     if (new RegExp(partialThoughtTag, 'i').test(text.slice(lastLess).toLowerCase())) text = text.slice(0, lastLess);
   }
   text = text.replace(new RegExp(trailingThoughtWord, 'i'), '');
-  return text.replace(/\n{3,}/g, '\n\n').trim();
+  return trimOutsideFences(collapseEmptyLines(text));
+}
+
+// Paragraphs end at empty lines outside fences. Blank lines at their edges go, but not the spaces
+// and tabs that indent the first line; trailing white space goes unless it is code in a fence.
+function splitParagraphs(text) {
+  const paragraphs = [];
+  let group = [];
+  const close = () => {
+    const content = group.filter((line) => line.kind !== 'blank');
+    if (content.length > 0) {
+      const first = content[0];
+      const last = content[content.length - 1];
+      const indent = /^\s*/.exec(first.text)[0];
+      const begin = onlySpacesAndTabs(indent) ? first.start : first.start + indent.length;
+      const end = last.kind === 'fence' ? last.start + last.text.length : last.start + last.text.trimEnd().length;
+      paragraphs.push({
+        text: text.slice(begin, end),
+        prose: content.every((line) => line.kind === 'prose'),
+        opensWithFence: first.kind === 'fence',
+      });
+    }
+    group = [];
+  };
+  for (const line of markdownLines(text)) {
+    if (line.kind === 'blank' && line.text === '') close();
+    else group.push(line);
+  }
+  close();
+  return paragraphs;
 }
 
 export function sanitize(text) {
@@ -130,19 +236,23 @@ export function sanitize(text) {
   if (stripped === '') return '';
   const filtered = filterMetaReasoningLines(stripped);
   if (filtered === '') return '';
-  const paragraphs = filtered.split(/\n{2,}/).map((p) => p.trim()).filter((p) => p !== '');
+  const paragraphs = splitParagraphs(filtered);
   if (paragraphs.length === 0) return '';
-  const plain = paragraphs.filter((p) => !isMetaReasoningBlock(p));
+  const plain = paragraphs.filter((p) => !p.prose || !isMetaReasoningBlock(p.text));
   const chosen = plain.length === 0 || plain.length === paragraphs.length ? paragraphs : plain;
   const seen = new Set();
   const unique = [];
   for (const paragraph of chosen) {
-    const form = normalizeTextBlock(paragraph);
-    if (form === '' || seen.has(form)) continue;
-    seen.add(form);
+    if (paragraph.prose) {
+      const form = normalizeTextBlock(paragraph.text);
+      if (form === '' || seen.has(form)) continue;
+      seen.add(form);
+    }
     unique.push(paragraph);
   }
-  return (unique.length > 0 ? unique : chosen).join('\n\n').replace(/\n{3,}/g, '\n\n').trim();
+  const kept = unique.length > 0 ? unique : chosen;
+  const joined = kept.map((p) => p.text).join('\n\n');
+  return kept[0].opensWithFence ? joined : joined.trimStart();
 }
 
 export const patterns = { metaLinePatterns, metaBlockPatterns };

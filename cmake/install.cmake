@@ -20,7 +20,7 @@ foreach(language fa en)
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME Vazirmatn-OFL.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelko RENAME Vazirmatn-OFL.txt)
 
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/zelko.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -204,7 +204,8 @@ SseEvent SseDecoder::_parseSseChunk(QByteArrayView block)
     const std::string_view text
         = dataLines == 1 ? std::string_view(firstData.data(), static_cast<size_t>(firstData.size())) : joined;
     std::optional<Json> quick = parseJsonQuickly(text);
-    Json value = quick ? std::move(*quick) : Json::parse(text.begin(), text.end(), nullptr, false);
+    Json value = quick ? std::move(*quick)
+                       : parseJsonOrDiscarded(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (value.is_object()) {
         event.data = std::move(value);
     } else if (!value.is_discarded()) {

@@ -14,12 +14,14 @@ namespace {
 QString fractionText(double value)
 {
     if (!std::isfinite(value))
-        return value != value ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+        return value != value ? QStringLiteral("NaN")
+                              : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
     if (value == 0)
         return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
 
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    std::array<char, 64> buffer {};
+    const auto result
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     std::string scientific(buffer.data(), result.ptr);
 
     std::string sign;
@@ -50,11 +52,45 @@ QString fractionText(double value)
     return QString::fromLatin1(sign + out);
 }
 
+// Whether lists and objects nest deeper than maxJsonDepth, counting brackets outside strings.
+// Exact for JSON text; anything else is rejected by the parser whatever this answers.
+bool nestsTooDeep(QByteArrayView utf8)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Json parseJson(QByteArrayView utf8)
 {
+    if (nestsTooDeep(utf8))
+        throw Json::parse_error::create(101, 0, "lists and objects nest too deeply", nullptr);
     return Json::parse(utf8.begin(), utf8.end());
+}
+
+Json parseJsonOrDiscarded(QByteArrayView utf8)
+{
+    if (nestsTooDeep(utf8))
+        return Json(Json::value_t::discarded);
+    return Json::parse(utf8.begin(), utf8.end(), nullptr, false);
 }
 
 QByteArray toJsonBytes(const Json &value)

@@ -161,6 +161,11 @@ private Q_SLOTS:
         QTest::newRow("Persian name and words")
             << QStringLiteral("event: پیام\ndata: سلام دنیا\n\n").toUtf8() << QList<int> {}
             << QStringList { QStringLiteral("پیام|{\"raw\":\"سلام دنیا\"}") };
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QTest::newRow("data nested too deeply stays text")
+            << "data: " + deep + "\n\n"
+            << QList<int> {}
+            << QStringList { QStringLiteral("message|{\"raw\":\"%1\"}").arg(QString::fromLatin1(deep)) };
         const QByteArray persian = QStringLiteral("data: {\"content\":\"سلام دنیا 👋\"}\n\n").toUtf8();
         QList<int> insideCharacters;
         for (int i = 1; i < persian.size(); ++i) {

@@ -54,7 +54,10 @@ const Json *jsonObject(const Json &object, std::string_view key);
 // `object[key]` when it is a list, else nullptr.
 const Json *jsonArray(const Json &object, std::string_view key);
 
+// The text of UTF-8 read from a JSON string, every character kept (a leading U+FEFF included).
+QString textOfJsonString(const std::string &utf8);
+
 inline std::string toStd(const QString &text) { return text.toStdString(); }
-inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
+inline QString toQString(const std::string &text) { return textOfJsonString(text); }
 
 } // namespace zelko

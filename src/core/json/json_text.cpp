@@ -1,5 +1,7 @@
 #include "core/json/json.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -79,6 +81,15 @@ bool nestsTooDeep(QByteArrayView utf8)
 
 } // namespace
 
+QString textOfJsonString(const std::string &utf8)
+{
+    // QString::fromUtf8 skips a byte order mark at the start; in a value it is text and stays.
+    if (!utf8.starts_with("\xEF\xBB\xBF"))
+        return QString::fromStdString(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 Json parseJson(QByteArrayView utf8)
 {
     if (nestsTooDeep(utf8))
@@ -106,7 +117,7 @@ std::optional<QString> jsonText(const Json &value)
     case Json::value_t::discarded:
         return std::nullopt;
     case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
+        return textOfJsonString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::number_integer:

@@ -49,9 +49,15 @@ MarkdownCellAlignment cellAlignment(MD_ALIGN align)
     }
 }
 
-bool isAutolink(const QString &text, const QString &href)
+bool hasPrefixThen(QStringView href, QLatin1StringView prefix, QStringView text)
 {
-    return text == href || href == QLatin1String("http://") + text || href == QLatin1String("mailto:") + text;
+    return href.startsWith(prefix) && href.sliced(prefix.size()) == text;
+}
+
+bool isAutolink(QStringView text, QStringView href)
+{
+    return text == href || hasPrefixThen(href, QLatin1StringView("http://"), text)
+        || hasPrefixThen(href, QLatin1StringView("mailto:"), text);
 }
 
 // Turns the callbacks of md4c into the block tree. Every callback only appends to the tree, so a
@@ -418,13 +424,13 @@ private:
     void markAutolink(const Span &span)
     {
         MarkdownInlineText &target = *_inline;
-        const QString linkText = target.text.mid(span.textStart);
+        const QStringView linkText = QStringView(target.text).mid(span.textStart);
         if (linkText.isEmpty() || !isAutolink(linkText, span.href))
             return;
-        for (MarkdownRun &run : target.runs) {
-            if (run.start >= span.textStart)
-                run.styles |= MarkdownInlineStyle::Url;
-        }
+        // Runs only ever grow at the end, so the link's runs are the last ones: walking back to
+        // its start keeps a paragraph of many addresses linear.
+        for (auto run = target.runs.rbegin(); run != target.runs.rend() && run->start >= span.textStart; ++run)
+            run->styles |= MarkdownInlineStyle::Url;
     }
 
     // Records where the current top-level block starts when its first text proves it (see

@@ -126,6 +126,43 @@ private Q_SLOTS:
         QCOMPARE(parsed(markdown), expected);
     }
 
+    // Bare addresses among other addresses, links, styles and code in paragraphs and headings.
+    void autolinks_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("addresses in a row")
+            << "a www.a.com b https://b.c/d c x@y.co d"
+            << "p a <www.a.com>(http://www.a.com) b <https://b.c/d>(https://b.c/d) c <x@y.co>(mailto:x@y.co) d";
+        QTest::newRow("addresses side by side") << "www.a.com www.b.com\nhttps://c.d e@f.gh"
+                                                << "p <www.a.com>(http://www.a.com) <www.b.com>(http://www.b.com) "
+                                                   "<https://c.d>(https://c.d) <e@f.gh>(mailto:e@f.gh)";
+        QTest::newRow("address inside emphasis")
+            << "*see www.a.com* and **https://b.c**"
+            << "p _see _<_www.a.com_>(http://www.a.com) and <**https://b.c**>(https://b.c)";
+        QTest::newRow("emphasis inside an address") << "https://a.b/*c*d"
+                                                    << "p <https://a.b/*c*d>(https://a.b/*c*d)";
+        QTest::newRow("address after a link")
+            << "[t](https://u.v) www.a.com [www.b.com](https://w.x)"
+            << "p [t](https://u.v) <www.a.com>(http://www.a.com) [www.b.com](https://w.x)";
+        QTest::newRow("address in a heading") << "# www.a.com and b@c.de"
+                                              << "h1 <www.a.com>(http://www.a.com) and <b@c.de>(mailto:b@c.de)";
+        QTest::newRow("address with entity")
+            << "https://a.b/?c=1&amp;d=2 www.e.com"
+            << "p <https://a.b/?c=1>(https://a.b/?c=1)&d=2 <www.e.com>(http://www.e.com)";
+        QTest::newRow("address in code stays code") << "`www.a.com` www.b.com"
+                                                    << "p `www.a.com` <www.b.com>(http://www.b.com)";
+        QTest::newRow("struck address") << "~~www.a.com~~ after"
+                                        << "p <~~www.a.com~~>(http://www.a.com) after";
+    }
+
+    void autolinks()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, expected);
+        QCOMPARE(parsed(markdown), expected);
+    }
+
     void runsCoverTheText()
     {
         const auto result = MarkdownParser::parse("a **b** [c `d`](u) ~~e~~ f");

@@ -98,6 +98,17 @@ void manyAddresses(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * utf8.size());
 }
 
+// Lays out and paints the first screen of a table of many columns, which scrolls sideways.
+void wideTable(benchmark::State &state)
+{
+    const QString row = QStringLiteral("| x ").repeated(int(state.range(0))) + QStringLiteral("|\n");
+    const QString markdown = row + QStringLiteral("|---").repeated(int(state.range(0))) + QStringLiteral("|\n") + row;
+    for (auto _ : state) {
+        auto view = viewOf(markdown);
+        paint(*view, QRect(0, 0, viewWidth, screenHeight));
+    }
+}
+
 // For comparison: Qt's own Markdown import and a full layout of the same text.
 void qtTextDocument(benchmark::State &state)
 {
@@ -164,6 +175,7 @@ BENCHMARK(firstScreen)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillis
 BENCHMARK(wholeLayout)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseOnly)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(manyAddresses)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(wideTable)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(qtTextDocument)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(streamingStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -126,6 +126,9 @@ public:
     int leaveBlock(MD_BLOCKTYPE type)
     {
         _implicitParagraph = false;
+        // Inline spans live inside one block, but md4c leaves some open after certain bare
+        // addresses; carried on, they would restyle (or turn into links) every later block.
+        _spans.clear();
         switch (type) {
         case MD_BLOCK_DOC:
         case MD_BLOCK_THEAD:

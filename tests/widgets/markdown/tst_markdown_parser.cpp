@@ -163,6 +163,39 @@ private Q_SLOTS:
         QCOMPARE(parsed(markdown), expected);
     }
 
+    // md4c leaves a span open after some addresses; it must end with its block.
+    void spansEndWithTheirBlock_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("strike left open by an address") << "~a www..c~b\n\nlater"
+                                                        << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\np later";
+        QTest::newRow("emphasis left open by an address") << "*a www..c*b\n\nlater\n\n# heading"
+                                                          << "p _a _<_www..c*b_>(http://www..c*b)\np later\nh1 heading";
+        QTest::newRow("link left open by an address before a table line")
+            << "see www.example.com/x|\n---|\n\nlater *x*\n\n- item"
+            << "table D\n  |see [www.example.com/x](http://www.example.com/x|)|\np later _x_\nul tight\n  li\n    p "
+               "item";
+        QTest::newRow("strike open, then a list")
+            << "~a www..c~b\n\n- one\n- two"
+            << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\nul tight\n  li\n    p one\n  li\n    p two";
+        QTest::newRow("strike open, then a table")
+            << "~a www..c~b\n\n|a|b|\n|---|---|\n|c|d|"
+            << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\ntable DD\n  |a|b|\n  |c|d|";
+        QTest::newRow("link left open in a cell")
+            << "| see www.example.com/x| next |\n|---|---|\n| c | d |"
+            << "table DD\n  |see [www.example.com/x](http://www.example.com/x|)|next|\n  |c|d|";
+        QTest::newRow("bold left open by an address") << "**a www..c**b\n\nlater"
+                                                      << "p **a **<**www..c**b**>(http://www..c**b)\np later";
+    }
+
+    void spansEndWithTheirBlock()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, expected);
+        QCOMPARE(parsed(markdown), expected);
+    }
+
     void runsCoverTheText()
     {
         const auto result = MarkdownParser::parse("a **b** [c `d`](u) ~~e~~ f");

@@ -448,6 +448,10 @@ private:
         if (!candidate || !inSource(data))
             return;
         const qsizetype lineStart = startOfLine(data - _source.data());
+        // md4c can leave a line indented four columns or more out of code (after an empty list
+        // item); parsed again from that line, it would be code.
+        if (isIndentedAsCode(lineStart))
+            return;
         if (_topKind == MarkdownBlockKind::Heading && isAtxHeadingLine(lineStart))
             _topRestart = lineStart;
         else if (previousLineIsBlank(lineStart))
@@ -477,6 +481,21 @@ private:
             --position;
         }
         return true;
+    }
+
+    bool isIndentedAsCode(qsizetype lineStart) const
+    {
+        constexpr qsizetype codeIndent = 4;
+        qsizetype columns = 0;
+        for (qsizetype i = lineStart; i < _source.size() && columns < codeIndent; ++i) {
+            if (_source[i] == ' ')
+                ++columns;
+            else if (_source[i] == '\t')
+                columns += codeIndent - columns % codeIndent;
+            else
+                break;
+        }
+        return columns >= codeIndent;
     }
 
     bool isAtxHeadingLine(qsizetype lineStart) const

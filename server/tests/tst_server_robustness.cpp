@@ -11,6 +11,12 @@ bool hasPersianLetter(const std::string &text)
     return QString::fromStdString(text).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]"));
 }
 
+// A list nested `depth` levels deep.
+QByteArray deepList(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
 } // namespace
 
 // Malformed requests are answered with 400 and an error text; none brings the server down.
@@ -64,6 +70,15 @@ private slots:
         QTest::newRow("oversized json") << "POST"
                                         << "conversations.php" << QByteArray(2 * 1024 * 1024, 'a') << "application/json"
                                         << 413;
+        QTest::newRow("deeply nested attachment ids")
+            << "POST"
+            << "chat_stream.php"
+            << R"({"action":"send","message":"hi","attachment_ids":)" + deepList(20000) + "}"
+            << "application/json" << 400;
+        QTest::newRow("deeply nested field") << "POST"
+                                             << "auth.php"
+                                             << R"({"action":"send_code","x":)" + deepList(20000) + "}"
+                                             << "application/json" << 400;
         QTest::newRow("injected id") << "GET"
                                      << "messages.php?conversation_id=1%20OR%201%3D1" << QByteArray() << "" << 404;
         QTest::newRow("negative id") << "GET"
@@ -82,6 +97,22 @@ private slots:
         QCOMPARE(reply.status, status);
         QVERIFY(reply.json.is_object());
         QVERIFY(hasPersianLetter(reply.error()));
+        QCOMPARE(_api->get("mobile/session.php").status, 200);
+    }
+
+    // A prompt whose text looks like a stored attachment payload nested far too deep is kept as
+    // plain text, and regenerating its reply reads it back the same way.
+    void deeplyNestedStoredPrompt()
+    {
+        const std::string prompt
+            = R"({"__zelko_type":"user_message","text":"x","attachments":)" + deepList(20000).toStdString() + "}";
+        const auto first = _api->stream(promptBody(prompt));
+        QVERIFY(!first.events.empty());
+        QCOMPARE(first.events.back().name, std::string("done"));
+        const auto id = first.events.front().data.value("id", "");
+        const auto again = _api->stream(promptBody("", id, "regenerate"));
+        QVERIFY(!again.events.empty());
+        QCOMPARE(again.events.back().name, std::string("done"));
         QCOMPARE(_api->get("mobile/session.php").status, 200);
     }
 

@@ -86,6 +86,29 @@ void parseOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * utf8.size());
 }
 
+// One paragraph of bare addresses, as a reply listing sources may hold; its cost should grow
+// linearly with the number of addresses.
+void manyAddresses(benchmark::State &state)
+{
+    QByteArray utf8;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        utf8 += "www.example" + QByteArray::number(i) + ".com ";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MarkdownParser::parse(utf8).blocks.size());
+    state.SetBytesProcessed(state.iterations() * utf8.size());
+}
+
+// Lays out and paints the first screen of a table of many columns, which scrolls sideways.
+void wideTable(benchmark::State &state)
+{
+    const QString row = QStringLiteral("| x ").repeated(int(state.range(0))) + QStringLiteral("|\n");
+    const QString markdown = row + QStringLiteral("|---").repeated(int(state.range(0))) + QStringLiteral("|\n") + row;
+    for (auto _ : state) {
+        auto view = viewOf(markdown);
+        paint(*view, QRect(0, 0, viewWidth, screenHeight));
+    }
+}
+
 // For comparison: Qt's own Markdown import and a full layout of the same text.
 void qtTextDocument(benchmark::State &state)
 {
@@ -151,6 +174,8 @@ void streamingStep(benchmark::State &state)
 BENCHMARK(firstScreen)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeLayout)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseOnly)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(manyAddresses)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(wideTable)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(qtTextDocument)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(streamingStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

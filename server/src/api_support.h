@@ -30,6 +30,8 @@ inline constexpr std::size_t maxFormBodyBytes = 1024 * 1024;
 inline constexpr std::size_t maxAttachmentBytes = 10 * 1024 * 1024;
 // Any request body, uploads included (an attachment plus its form framing).
 inline constexpr std::size_t maxRequestBytes = maxAttachmentBytes + 256 * 1024;
+// A chunked body as it is sent: the payload of any request and room for its chunk framing.
+inline constexpr std::size_t maxChunkedRequestBytes = maxRequestBytes + maxRequestBytes / 16;
 
 std::string apiPath(const std::string &endpoint);
 void sendJson(httplib::Response &res, const nlohmann::json &body, int status = 200);

@@ -4,6 +4,7 @@
 #include "conversation_store.h"
 #include "crypto.h"
 #include "database.h"
+#include "json_reader.h"
 #include "plans.h"
 #include "png_image.h"
 #include "service_context.h"
@@ -81,7 +82,7 @@ AssistantPrompt promptFromStored(const std::string &content)
 {
     AssistantPrompt prompt;
     prompt.text = content;
-    const auto parsed = nlohmann::json::parse(content, nullptr, false);
+    const auto parsed = readJson(content);
     if (parsed.is_object() && parsed.value("__zelko_type", "") == "user_message") {
         prompt.text = parsed.value("text", "");
         for (const auto &a : parsed.value("attachments", nlohmann::json::array())) {

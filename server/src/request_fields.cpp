@@ -1,6 +1,7 @@
 #include "request_fields.h"
 
 #include "api_support.h"
+#include "json_reader.h"
 #include "text_utils.h"
 
 namespace zelko {
@@ -33,7 +34,7 @@ std::optional<RequestFields> RequestFields::parse(const httplib::Request &req)
         }
     } else if (contentType.starts_with("application/json")
         || (!req.body.empty() && !contentType.starts_with("application/x-www-form-urlencoded"))) {
-        auto parsed = nlohmann::json::parse(req.body, nullptr, false);
+        auto parsed = readJson(req.body);
         if (parsed.is_discarded() || !parsed.is_object()) {
             return std::nullopt;
         }

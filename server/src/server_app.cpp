@@ -56,6 +56,7 @@ const char *errorTextFor(int status, const std::string &path)
 } // namespace
 
 ServerApp::ServerApp(ServerOptions options)
+    : _server(maxChunkedRequestBytes)
 {
     ensureParentDirectory(options.dbPath);
     const auto filesDir = std::filesystem::path(options.dataDir) / "files";
@@ -105,6 +106,9 @@ void ServerApp::installHandlers()
     });
 
     _server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+        if (CappedServer::requestWentOverCap()) {
+            res.status = 413;
+        }
         if (res.body.empty() && !res.has_header("X-Zelko-Fault")) {
             sendError(res, res.status, errorTextFor(res.status, req.path));
         }

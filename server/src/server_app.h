@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capped_server.h"
 #include "options.h"
 
 #include <httplib.h>
@@ -35,7 +36,7 @@ private:
     std::unique_ptr<RemoteConfig> _remoteConfig;
     std::unique_ptr<ServiceContext> _ctx;
     std::unique_ptr<TicketResponder> _responder;
-    httplib::Server _server;
+    CappedServer _server;
     socket_t _listenSocket = INVALID_SOCKET;
 };
 

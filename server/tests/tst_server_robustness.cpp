@@ -1,14 +1,65 @@
 #include "server_process.h"
 #include "test_api.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 bool hasPersianLetter(const std::string &text)
 {
     return QString::fromStdString(text).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]"));
+}
+
+// A list nested `depth` levels deep.
+QByteArray deepList(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+// The most memory the process has held so far, in KiB.
+qint64 peakMemoryKib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Sends `head`, then `piece` `count` times, on one connection until the server stops reading;
+// returns the status line of the answer, or "" when none came.
+QByteArray sendRaw(int port, const QByteArray &head, const QByteArray &piece, int count)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval timeout { 5, 0 };
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray answer;
+    if (::connect(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        bool open = ::send(sock, head.data(), size_t(head.size()), MSG_NOSIGNAL) == head.size();
+        for (int i = 0; i < count && open; ++i)
+            open = ::send(sock, piece.data(), size_t(piece.size()), MSG_NOSIGNAL) == piece.size();
+        char buffer[256];
+        const ssize_t received = ::recv(sock, buffer, sizeof buffer, 0);
+        if (received > 0)
+            answer = QByteArray(buffer, received).split('\r').first();
+    }
+    ::close(sock);
+    return answer;
 }
 
 } // namespace
@@ -64,6 +115,15 @@ private slots:
         QTest::newRow("oversized json") << "POST"
                                         << "conversations.php" << QByteArray(2 * 1024 * 1024, 'a') << "application/json"
                                         << 413;
+        QTest::newRow("deeply nested attachment ids")
+            << "POST"
+            << "chat_stream.php"
+            << R"({"action":"send","message":"hi","attachment_ids":)" + deepList(20000) + "}"
+            << "application/json" << 400;
+        QTest::newRow("deeply nested field") << "POST"
+                                             << "auth.php"
+                                             << R"({"action":"send_code","x":)" + deepList(20000) + "}"
+                                             << "application/json" << 400;
         QTest::newRow("injected id") << "GET"
                                      << "messages.php?conversation_id=1%20OR%201%3D1" << QByteArray() << "" << 404;
         QTest::newRow("negative id") << "GET"
@@ -83,6 +143,68 @@ private slots:
         QVERIFY(reply.json.is_object());
         QVERIFY(hasPersianLetter(reply.error()));
         QCOMPARE(_api->get("mobile/session.php").status, 200);
+    }
+
+    // A prompt whose text looks like a stored attachment payload nested far too deep is kept as
+    // plain text, and regenerating its reply reads it back the same way.
+    void deeplyNestedStoredPrompt()
+    {
+        const std::string prompt
+            = R"({"__zelko_type":"user_message","text":"x","attachments":)" + deepList(20000).toStdString() + "}";
+        const auto first = _api->stream(promptBody(prompt));
+        QVERIFY(!first.events.empty());
+        QCOMPARE(first.events.back().name, std::string("done"));
+        const auto id = first.events.front().data.value("id", "");
+        const auto again = _api->stream(promptBody("", id, "regenerate"));
+        QVERIFY(!again.events.empty());
+        QCOMPARE(again.events.back().name, std::string("done"));
+        QCOMPARE(_api->get("mobile/session.php").status, 200);
+    }
+
+    // Header sections and chunked bodies far over the caps are cut off while they are read, so
+    // they never sit in the service's memory.
+    void oversizedRequestsAreCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("status");
+        const QByteArray line = "POST /api/conversations.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("one endless header line")
+            << line + "X-Long: " << QByteArray(64 * 1024, 'a') << 1024 << QByteArray();
+        QTest::newRow("endless header lines") << line << "X-Many: " + QByteArray(4000, 'b') + "\r\n"
+                                              << 16 * 1024 << QByteArray();
+        // The client headers of the signed-in user are filled in by the test.
+        const QByteArray head
+            = line + "{client}" + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+        QTest::newRow("endless chunked body") << head << "10000\r\n" + QByteArray(0x10000, 'c') + "\r\n"
+                                              << 2048 << QByteArray("HTTP/1.1 413 Payload Too Large");
+    }
+
+    void oversizedRequestsAreCutOff()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, count);
+        QFETCH(QByteArray, status);
+        // A server of its own, so the peak memory of an earlier request hides nothing.
+        ServerProcess server;
+        QVERIFY(server.start());
+        TestApi api(server.port());
+        QVERIFY(!api.signIn("09126000002").empty());
+        QByteArray client;
+        for (const auto &[name, value] : api.headers())
+            client += QByteArray::fromStdString(name + ": " + value + "\r\n");
+        const qint64 before = peakMemoryKib(server.pid());
+        QVERIFY(before > 0);
+        const QByteArray answer = sendRaw(server.port(), QByteArray(head).replace("{client}", client), piece, count);
+        if (!status.isEmpty())
+            QCOMPARE(answer, status);
+        QCOMPARE(api.get("mobile/session.php").status, 200);
+        // The request was 64 MiB or more (128 MiB for the body); the caps are 64 KiB of headers
+        // and some 11 MiB of body.
+        const qint64 growth = peakMemoryKib(server.pid()) - before;
+        QVERIFY2(growth < 48 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth)));
     }
 
     void commandLine_data()

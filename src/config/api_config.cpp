@@ -1,6 +1,7 @@
 #include "config/api_config.h"
 
 #include "config/build_settings.h"
+#include "core/text/ecma_string.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -98,7 +99,7 @@ QString ApiConfig::endpoint(const QString &path)
 
 QString ApiConfig::resolveAssetUrl(const QString &link)
 {
-    const QString trimmed = link.trimmed();
+    const QString trimmed = ecma::trimmed(link).toString();
     if (trimmed.isEmpty())
         return {};
     if (trimmed.startsWith(QLatin1String("http://")) || trimmed.startsWith(QLatin1String("https://")))

@@ -1,5 +1,6 @@
 #include "models/remote_app_config.h"
 
+#include "core/text/ecma_string.h"
 #include "core/utils/decimal_integer.h"
 
 #include <QStringList>
@@ -42,15 +43,15 @@ RemoteForceUpdate RemoteForceUpdate::fromJson(const Json &json)
     update.minBuild = RemoteAppConfig::_parseInt(jsonMember(json, "min_build"), 1, 999999, 0);
     update.message = jsonTextOr(json, "message");
     update.storeUrl = jsonTextOr(json, "store_url");
-    const QString latest = jsonTextOr(json, "latest_version").trimmed();
+    const QString latest = ecma::trimmed(jsonTextOr(json, "latest_version")).toString();
     update.latestVersion = latest.isEmpty() ? update.minVersion : latest;
     return update;
 }
 
 QString RemoteForceUpdate::displayVersion() const
 {
-    const QString latest = latestVersion.trimmed();
-    return latest.isEmpty() ? minVersion.trimmed() : latest;
+    const QStringView latest = ecma::trimmed(latestVersion);
+    return (latest.isEmpty() ? ecma::trimmed(minVersion) : latest).toString();
 }
 
 RemoteAnnouncement RemoteAnnouncement::fromJson(const Json &json)
@@ -97,7 +98,7 @@ RemoteAppConfig RemoteAppConfig::fromJson(const Json &json)
 bool RemoteAppConfig::showAnnouncement() const
 {
     return announcement.enabled
-        && (!announcement.title.trimmed().isEmpty() || !announcement.message.trimmed().isEmpty());
+        && (!ecma::trimmed(announcement.title).isEmpty() || !ecma::trimmed(announcement.message).isEmpty());
 }
 
 bool RemoteAppConfig::requiresForceUpdate(const QString &installedVersion, int installedBuild) const
@@ -121,7 +122,7 @@ bool RemoteAppConfig::_isVersionLower(const QString &installed, const QString &m
     const auto parts = [](const QString &version) {
         QList<qint64> numbers;
         for (const QString &part : version.split(u'.'))
-            numbers.append(readDecimalInteger(part.trimmed()).value_or(0));
+            numbers.append(readDecimalInteger(ecma::trimmed(part)).value_or(0));
         return numbers;
     };
     const QList<qint64> have = parts(installed);

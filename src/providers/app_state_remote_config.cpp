@@ -1,3 +1,4 @@
+#include "core/text/ecma_string.h"
 #include "providers/app_state.h"
 
 #include <QPointer>
@@ -55,14 +56,14 @@ bool AppState::showAnnouncementBanner() const
         return false;
     if (!_remoteConfig.announcement.dismissible)
         return true;
-    const QString revision = _remoteConfig.revision.trimmed();
+    const QString revision = ecma::trimmed(_remoteConfig.revision).toString();
     return _dismissedAnnouncementRevision != (revision.isEmpty() ? localDismissal : revision);
 }
 
 QCoro::Task<void> AppState::dismissAnnouncement()
 {
     const QPointer<AppState> self(this);
-    const QString revision = _remoteConfig.revision.trimmed();
+    const QString revision = ecma::trimmed(_remoteConfig.revision).toString();
     if (revision.isEmpty()) {
         _dismissedAnnouncementRevision = localDismissal;
     } else {

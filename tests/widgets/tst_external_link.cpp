@@ -28,6 +28,25 @@ private Q_SLOTS:
         QTest::newRow("mixed-case mailto")
             << QStringLiteral("MailTo:help@example.com") << QStringLiteral("mailto:help@example.com");
 
+        QTest::newRow("mailto with harmless fields")
+            << QStringLiteral("mailto:a@example.com?subject=Hi%20there&body=Line%0A2&cc=b@example.com")
+            << QStringLiteral("mailto:a@example.com?subject=Hi there&body=Line%0A2&cc=b@example.com");
+        QTest::newRow("mailto field names in any case")
+            << QStringLiteral("mailto:a@example.com?Subject=x&BODY=y&cC=c@example.com")
+            << QStringLiteral("mailto:a@example.com?Subject=x&BODY=y&cC=c@example.com");
+        QTest::newRow("mailto attachment dropped")
+            << QStringLiteral("mailto:a@example.com?attach=/home/user/.ssh/id_rsa")
+            << QStringLiteral("mailto:a@example.com");
+        QTest::newRow("mailto other fields dropped")
+            << QStringLiteral("mailto:a@example.com?subject=x&attachment=file:///etc/passwd&bcc=spy@example.com"
+                              "&to=c@example.com&X-Mailer=y&in-reply-to=z")
+            << QStringLiteral("mailto:a@example.com?subject=x");
+        QTest::newRow("mailto encoded field name dropped")
+            << QStringLiteral("mailto:a@example.com?%61ttach=/etc/passwd&body=b")
+            << QStringLiteral("mailto:a@example.com?body=b");
+        QTest::newRow("mailto fragment dropped") << QStringLiteral("mailto:a@example.com?subject=x#attach=/etc/passwd")
+                                                 << QStringLiteral("mailto:a@example.com?subject=x");
+
         QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QString();
         QTest::newRow("mixed-case javascript") << QStringLiteral("JavaScript:alert(1)") << QString();
         QTest::newRow("javascript after blanks") << QStringLiteral("  javascript:alert(1)") << QString();

@@ -58,6 +58,11 @@ bool ServerProcess::start()
     return _port > 0;
 }
 
+qint64 ServerProcess::pid() const
+{
+    return _process ? _process->processId() : 0;
+}
+
 int ServerProcess::stop()
 {
     if (!_process || _process->state() == QProcess::NotRunning) {

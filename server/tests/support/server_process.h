@@ -23,6 +23,7 @@ public:
     bool restart(QStringList extraArgs = {});
 
     int port() const { return _port; }
+    qint64 pid() const;
     QString dbPath() const;
     QString dataDir() const;
     QString tempPath(const QString &name) const;

@@ -130,7 +130,7 @@ Json errorBody(const QNetworkReply *reply, const QByteArray &bytes)
 {
     if (!reply || !isJsonContentType(*reply) || bytes.isEmpty())
         return {};
-    Json body = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json body = parseJsonOrDiscarded(bytes);
     return body.is_discarded() ? Json() : body;
 }
 

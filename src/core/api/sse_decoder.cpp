@@ -25,8 +25,9 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Length of the white space character that starts `text`, or 0. White space is what QChar::isSpace
-// counts: ASCII blanks and controls TAB to CR, U+0085, and the Unicode space separators.
+// Length of the white space character that starts `text`, or 0. White space is what ECMAScript
+// trim() removes: ASCII blanks and controls TAB to CR, the Unicode space separators, the line and
+// paragraph separators and U+FEFF.
 qsizetype leadingSpace(QByteArrayView text)
 {
     if (text.isEmpty())
@@ -35,8 +36,8 @@ qsizetype leadingSpace(QByteArrayView text)
         return 1;
     const auto byte = [&](qsizetype i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
     switch (byte(0)) {
-    case 0xC2: // U+0085, U+00A0
-        return byte(1) == 0x85 || byte(1) == 0xA0 ? 2 : 0;
+    case 0xC2: // U+00A0
+        return byte(1) == 0xA0 ? 2 : 0;
     case 0xE1: // U+1680
         return byte(1) == 0x9A && byte(2) == 0x80 ? 3 : 0;
     case 0xE2: // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F
@@ -45,6 +46,8 @@ qsizetype leadingSpace(QByteArrayView text)
         return byte(1) == 0x81 && byte(2) == 0x9F ? 3 : 0;
     case 0xE3: // U+3000
         return byte(1) == 0x80 && byte(2) == 0x80 ? 3 : 0;
+    case 0xEF: // U+FEFF
+        return byte(1) == 0xBB && byte(2) == 0xBF ? 3 : 0;
     default:
         return 0;
     }
@@ -204,7 +207,8 @@ SseEvent SseDecoder::_parseSseChunk(QByteArrayView block)
     const std::string_view text
         = dataLines == 1 ? std::string_view(firstData.data(), static_cast<size_t>(firstData.size())) : joined;
     std::optional<Json> quick = parseJsonQuickly(text);
-    Json value = quick ? std::move(*quick) : Json::parse(text.begin(), text.end(), nullptr, false);
+    Json value = quick ? std::move(*quick)
+                       : parseJsonOrDiscarded(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (value.is_object()) {
         event.data = std::move(value);
     } else if (!value.is_discarded()) {

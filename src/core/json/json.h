@@ -14,8 +14,16 @@ namespace zelko {
 // fixed order) and integers stay distinct from fractions (the number 7 reads as "7", 7.0 as "7.0").
 using Json = nlohmann::ordered_json;
 
-// Parses UTF-8 JSON text; throws nlohmann::json::parse_error on anything that is not JSON.
+// Copying and printing a value recurse once per level of nesting, so text that nests lists and
+// objects deeper than this is not read as JSON: it would exhaust the stack later.
+inline constexpr int maxJsonDepth = 512;
+
+// Parses UTF-8 JSON text; throws nlohmann::json::parse_error on anything that is not JSON,
+// nesting deeper than maxJsonDepth included.
 Json parseJson(QByteArrayView utf8);
+
+// Parses UTF-8 JSON text like parseJson, but gives a discarded value instead of throwing.
+Json parseJsonOrDiscarded(QByteArrayView utf8);
 
 // Compact UTF-8 JSON text.
 QByteArray toJsonBytes(const Json &value);
@@ -46,7 +54,10 @@ const Json *jsonObject(const Json &object, std::string_view key);
 // `object[key]` when it is a list, else nullptr.
 const Json *jsonArray(const Json &object, std::string_view key);
 
+// The text of UTF-8 read from a JSON string, every character kept (a leading U+FEFF included).
+QString textOfJsonString(const std::string &utf8);
+
 inline std::string toStd(const QString &text) { return text.toStdString(); }
-inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
+inline QString toQString(const std::string &text) { return textOfJsonString(text); }
 
 } // namespace zelko

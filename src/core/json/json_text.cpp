@@ -1,5 +1,7 @@
 #include "core/json/json.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,12 +16,14 @@ namespace {
 QString fractionText(double value)
 {
     if (!std::isfinite(value))
-        return value != value ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+        return value != value ? QStringLiteral("NaN")
+                              : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
     if (value == 0)
         return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
 
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    std::array<char, 64> buffer {};
+    const auto result
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     std::string scientific(buffer.data(), result.ptr);
 
     std::string sign;
@@ -50,11 +54,54 @@ QString fractionText(double value)
     return QString::fromLatin1(sign + out);
 }
 
+// Whether lists and objects nest deeper than maxJsonDepth, counting brackets outside strings.
+// Exact for JSON text; anything else is rejected by the parser whatever this answers.
+bool nestsTooDeep(QByteArrayView utf8)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+QString textOfJsonString(const std::string &utf8)
+{
+    // QString::fromUtf8 skips a byte order mark at the start; in a value it is text and stays.
+    if (!utf8.starts_with("\xEF\xBB\xBF"))
+        return QString::fromStdString(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 Json parseJson(QByteArrayView utf8)
 {
+    if (nestsTooDeep(utf8))
+        throw Json::parse_error::create(101, 0, "lists and objects nest too deeply", nullptr);
     return Json::parse(utf8.begin(), utf8.end());
+}
+
+Json parseJsonOrDiscarded(QByteArrayView utf8)
+{
+    if (nestsTooDeep(utf8))
+        return Json(Json::value_t::discarded);
+    return Json::parse(utf8.begin(), utf8.end(), nullptr, false);
 }
 
 QByteArray toJsonBytes(const Json &value)
@@ -70,7 +117,7 @@ std::optional<QString> jsonText(const Json &value)
     case Json::value_t::discarded:
         return std::nullopt;
     case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
+        return textOfJsonString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::number_integer:

@@ -1,6 +1,7 @@
 #include "core/storage/remote_config_storage.h"
 
 #include "core/storage/preferences_status.h"
+#include "core/text/ecma_string.h"
 
 #include <QSettings>
 
@@ -10,7 +11,7 @@ QCoro::Task<std::optional<QString>> RemoteConfigStorage::readDismissedRevision()
 {
     const QSettings settings;
     raiseOnPreferencesFailure(settings);
-    const QString stored = settings.value(QLatin1StringView(dismissedRevisionKey)).toString().trimmed();
+    const QString stored = ecma::trimmed(settings.value(QLatin1StringView(dismissedRevisionKey)).toString()).toString();
     if (stored.isEmpty())
         co_return std::nullopt;
     co_return stored;
@@ -19,7 +20,7 @@ QCoro::Task<std::optional<QString>> RemoteConfigStorage::readDismissedRevision()
 QCoro::Task<void> RemoteConfigStorage::writeDismissedRevision(QString revision)
 {
     QSettings settings;
-    settings.setValue(QLatin1StringView(dismissedRevisionKey), revision.trimmed());
+    settings.setValue(QLatin1StringView(dismissedRevisionKey), ecma::trimmed(revision).toString());
     settings.sync();
     raiseOnPreferencesFailure(settings);
     co_return;

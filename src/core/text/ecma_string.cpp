@@ -2,17 +2,6 @@
 
 namespace zelko::ecma {
 
-QStringView trimmed(QStringView text) noexcept
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isWhiteSpace(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isWhiteSpace(text[end - 1].unicode()))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 bool isWellFormed(QStringView text) noexcept
 {
     // Text without any surrogate, nearly all text, is decided by a loop the compiler can vectorize.

@@ -41,7 +41,16 @@ constexpr bool isLineTerminator(char16_t c) noexcept
 }
 
 // String.prototype.trim: white space removed from both ends.
-QStringView trimmed(QStringView text) noexcept;
+inline QStringView trimmed(QStringView text) noexcept
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isWhiteSpace(text[begin].unicode()))
+        ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 // String.prototype.isWellFormed: no unpaired surrogate.
 bool isWellFormed(QStringView text) noexcept;

@@ -1,5 +1,6 @@
 #include "core/utils/birth_date_parts.h"
 
+#include "core/text/ecma_string.h"
 #include "core/utils/decimal_integer.h"
 
 namespace zelko {
@@ -23,7 +24,7 @@ QString BirthDateParts::_normalizePart(const std::optional<QString> &value)
 {
     if (!value)
         return {};
-    const QString trimmed = value->trimmed();
+    const QString trimmed = ecma::trimmed(*value).toString();
     const std::optional<qint64> number = readDecimalInteger(trimmed);
     return number ? QString::number(*number) : trimmed;
 }

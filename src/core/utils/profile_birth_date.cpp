@@ -1,6 +1,7 @@
 #include "core/utils/profile_birth_date.h"
 
 #include "core/text/ecma_regex.h"
+#include "core/text/ecma_string.h"
 #include "core/utils/decimal_integer.h"
 
 #include <QDate>
@@ -69,7 +70,7 @@ int ProfileBirthDate::currentLocalYear()
 BirthDateParts ProfileBirthDate::parseBirthDateString(const QString &text)
 {
     static const EcmaRegex datePattern(uR"(^(\d{4})[/-](\d{1,2})[/-](\d{1,2})$)");
-    const QString date = _toAsciiDigits(text.trimmed());
+    const QString date = _toAsciiDigits(ecma::trimmed(text).toString());
     if (!datePattern.test(date))
         return {};
     // Matched: four digits and a separator, then one or two digits, a separator, one or two digits.
@@ -87,9 +88,9 @@ BirthDateParts ProfileBirthDate::parseBirthDateString(const QString &text)
 BirthDateParts ProfileBirthDate::sanitizeParts(
     const BirthDateParts &parts, const QString &languageCode, int currentYear)
 {
-    QString year = _toAsciiDigits(parts.year.trimmed());
-    QString month = _toAsciiDigits(parts.month.trimmed());
-    QString day = _toAsciiDigits(parts.day.trimmed());
+    QString year = _toAsciiDigits(ecma::trimmed(parts.year).toString());
+    QString month = _toAsciiDigits(ecma::trimmed(parts.month).toString());
+    QString day = _toAsciiDigits(ecma::trimmed(parts.day).toString());
 
     // Textual comparisons: "05" is not an item value, so it does not survive.
     if (!year.isEmpty()) {

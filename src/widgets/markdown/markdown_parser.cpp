@@ -49,9 +49,15 @@ MarkdownCellAlignment cellAlignment(MD_ALIGN align)
     }
 }
 
-bool isAutolink(const QString &text, const QString &href)
+bool hasPrefixThen(QStringView href, QLatin1StringView prefix, QStringView text)
 {
-    return text == href || href == QLatin1String("http://") + text || href == QLatin1String("mailto:") + text;
+    return href.startsWith(prefix) && href.sliced(prefix.size()) == text;
+}
+
+bool isAutolink(QStringView text, QStringView href)
+{
+    return text == href || hasPrefixThen(href, QLatin1StringView("http://"), text)
+        || hasPrefixThen(href, QLatin1StringView("mailto:"), text);
 }
 
 // Turns the callbacks of md4c into the block tree. Every callback only appends to the tree, so a
@@ -120,6 +126,9 @@ public:
     int leaveBlock(MD_BLOCKTYPE type)
     {
         _implicitParagraph = false;
+        // Inline spans live inside one block, but md4c leaves some open after certain bare
+        // addresses; carried on, they would restyle (or turn into links) every later block.
+        _spans.clear();
         switch (type) {
         case MD_BLOCK_DOC:
         case MD_BLOCK_THEAD:
@@ -418,13 +427,13 @@ private:
     void markAutolink(const Span &span)
     {
         MarkdownInlineText &target = *_inline;
-        const QString linkText = target.text.mid(span.textStart);
+        const QStringView linkText = QStringView(target.text).mid(span.textStart);
         if (linkText.isEmpty() || !isAutolink(linkText, span.href))
             return;
-        for (MarkdownRun &run : target.runs) {
-            if (run.start >= span.textStart)
-                run.styles |= MarkdownInlineStyle::Url;
-        }
+        // Runs only ever grow at the end, so the link's runs are the last ones: walking back to
+        // its start keeps a paragraph of many addresses linear.
+        for (auto run = target.runs.rbegin(); run != target.runs.rend() && run->start >= span.textStart; ++run)
+            run->styles |= MarkdownInlineStyle::Url;
     }
 
     // Records where the current top-level block starts when its first text proves it (see
@@ -439,6 +448,10 @@ private:
         if (!candidate || !inSource(data))
             return;
         const qsizetype lineStart = startOfLine(data - _source.data());
+        // md4c can leave a line indented four columns or more out of code (after an empty list
+        // item); parsed again from that line, it would be code.
+        if (isIndentedAsCode(lineStart))
+            return;
         if (_topKind == MarkdownBlockKind::Heading && isAtxHeadingLine(lineStart))
             _topRestart = lineStart;
         else if (previousLineIsBlank(lineStart))
@@ -468,6 +481,21 @@ private:
             --position;
         }
         return true;
+    }
+
+    bool isIndentedAsCode(qsizetype lineStart) const
+    {
+        constexpr qsizetype codeIndent = 4;
+        qsizetype columns = 0;
+        for (qsizetype i = lineStart; i < _source.size() && columns < codeIndent; ++i) {
+            if (_source[i] == ' ')
+                ++columns;
+            else if (_source[i] == '\t')
+                columns += codeIndent - columns % codeIndent;
+            else
+                break;
+        }
+        return columns >= codeIndent;
     }
 
     bool isAtxHeadingLine(qsizetype lineStart) const

@@ -119,6 +119,9 @@ qreal MarkdownTableItem::layout(qreal width)
     if (isLaidOutAt(width))
         return _height;
     _widths = columnWidths(width - border * (_columns + 1));
+    _columnStarts.assign(1, border);
+    for (const qreal columnWidth : _widths)
+        _columnStarts.push_back(_columnStarts.back() + columnWidth + border);
     _rowHeights.clear();
     for (auto &row : _cells) {
         qreal height = 0;
@@ -152,9 +155,7 @@ qreal MarkdownTableItem::tableLeft() const
 
 qreal MarkdownTableItem::columnLeft(int column) const
 {
-    qreal before = border;
-    for (int c = 0; c < column; ++c)
-        before += _widths[std::size_t(c)] + border;
+    const qreal before = _columnStarts[std::size_t(column)];
     if (_direction == Qt::RightToLeft)
         return _tableWidth - before - _widths[std::size_t(column)];
     return before;

@@ -53,6 +53,9 @@ private:
     int _columns = 0;
     std::vector<std::vector<std::unique_ptr<MarkdownTextLeaf>>> _cells;
     std::vector<qreal> _widths;
+    // The left-to-right start of every column, kept so that placing a column costs the same in a
+    // table of any width.
+    std::vector<qreal> _columnStarts;
     std::vector<qreal> _rowHeights;
     qreal _tableWidth = 0;
     qreal _width = -1;

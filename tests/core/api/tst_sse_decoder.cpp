@@ -155,12 +155,17 @@ private Q_SLOTS:
         QTest::newRow("other Unicode letters are not white space")
             << QStringLiteral("data:\u200b1\n\n").toUtf8() << QList<int> {}
             << QStringList { QStringLiteral("message|{\"raw\":\"\u200b1\"}") };
-        QTest::newRow("byte order mark is text, so the first line is no field") << QByteArray(
+        QTest::newRow("byte order mark is white space, so the first line is a field") << QByteArray(
             "\xEF\xBB\xBF"
-            "event: x\ndata: 1\n\n") << QList<int> { 1 } << QStringList { QStringLiteral(R"(message|{"raw":1})") };
+            "event: x\ndata: 1\n\n") << QList<int> { 1 } << QStringList { QStringLiteral(R"(x|{"raw":1})") };
         QTest::newRow("Persian name and words")
             << QStringLiteral("event: پیام\ndata: سلام دنیا\n\n").toUtf8() << QList<int> {}
             << QStringList { QStringLiteral("پیام|{\"raw\":\"سلام دنیا\"}") };
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QTest::newRow("data nested too deeply stays text")
+            << "data: " + deep + "\n\n"
+            << QList<int> {}
+            << QStringList { QStringLiteral("message|{\"raw\":\"%1\"}").arg(QString::fromLatin1(deep)) };
         const QByteArray persian = QStringLiteral("data: {\"content\":\"سلام دنیا 👋\"}\n\n").toUtf8();
         QList<int> insideCharacters;
         for (int i = 1; i < persian.size(); ++i) {

@@ -3,6 +3,17 @@
 #include <QTest>
 
 using zelko::Json;
+using zelko::maxJsonDepth;
+
+namespace {
+
+// `open` repeated `depth` times, then `inner`, then `close` as many times.
+QByteArray nested(const QByteArray &open, const QByteArray &inner, const QByteArray &close, int depth)
+{
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+} // namespace
 
 class TestJsonText : public QObject
 {
@@ -37,6 +48,36 @@ private Q_SLOTS:
         const auto text = zelko::jsonText(zelko::parseJson(json));
         QVERIFY(text.has_value());
         QCOMPARE(*text, expected);
+    }
+
+    void nestingIsCapped_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lists at the cap") << nested("[", "1", "]", maxJsonDepth) << true;
+        QTest::newRow("lists one over the cap") << nested("[", "1", "]", maxJsonDepth + 1) << false;
+        QTest::newRow("objects at the cap") << nested("{\"a\":", "1", "}", maxJsonDepth) << true;
+        QTest::newRow("objects one over the cap") << nested("{\"a\":", "1", "}", maxJsonDepth + 1) << false;
+        QTest::newRow("mixed one over the cap") << nested("[{\"a\":", "[]", "}]", maxJsonDepth / 2) << false;
+        QTest::newRow("deep lists") << nested("[", "", "]", 20000) << false;
+        QTest::newRow("deep objects") << nested("{\"\":", "{}", "}", 32000) << false;
+        QTest::newRow("brackets inside a string")
+            << nested("[", "\"" + QByteArray(40000, '[') + QByteArray(40000, '{') + "\"", "]", maxJsonDepth) << true;
+        QTest::newRow("escaped quote inside a string") << nested("[", "\"\\\"[[[{{{\\\\\"", "]", maxJsonDepth) << true;
+        QTest::newRow("key holding brackets") << nested("{\"[[[[\":", "0", "}", maxJsonDepth) << true;
+    }
+
+    void nestingIsCapped()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        QCOMPARE(zelko::parseJsonOrDiscarded(json).is_discarded(), !accepted);
+        if (accepted) {
+            const Json copy = zelko::parseJson(json);
+            QCOMPARE(zelko::toJsonBytes(copy), json);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Json::parse_error, zelko::parseJson(json));
+        }
     }
 
     void nullAndMissingAreAbsent()

@@ -58,6 +58,45 @@ private Q_SLOTS:
         }
     }
 
+    // Texts where a block that looks like a fresh start is not one: lines indented four columns or
+    // more after an empty list item, with spaces or a tab, before paragraphs, headings and tables.
+    void everySplitMatchesWholeParse_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("indented paragraph after an empty item") << QStringLiteral("-\n\n    e\n\n");
+        QTest::newRow("indented paragraph after an empty item, then text")
+            << QStringLiteral("-\n\n    e\n\nf\n\n     g\n\nh");
+        QTest::newRow("tab-indented paragraph after an empty item") << QStringLiteral("-\n\n\te\n\n");
+        QTest::newRow("indented paragraph after an empty ordered item") << QStringLiteral("1.\n\n     e\n\nf");
+        QTest::newRow("indented paragraph after an empty star item") << QStringLiteral("*\n\n      e\n\n");
+        QTest::newRow("indented heading after an empty item") << QStringLiteral("-\n\n    # h\n\nf");
+        QTest::newRow("indented table after an empty item")
+            << QStringLiteral("-\n\n    |a|b|\n    |---|---|\n    |c|d|\n\nf");
+        QTest::newRow("three spaces stay a paragraph") << QStringLiteral("-\n\n   e\n\n   f\n\ng");
+        QTest::newRow("indented lines after a loose item") << QStringLiteral("- a\n\n    b\n\n    c\n\nd");
+        QTest::newRow("indented lines after a quote") << QStringLiteral("> a\n\n    b\n\nc");
+    }
+
+    // Whatever text the view saw last, the next update gives the blocks a whole parse gives.
+    void everySplitMatchesWholeParse()
+    {
+        QFETCH(QString, document);
+        const QString expected = test::dumpBlocks(MarkdownParser::parse(document.toUtf8()).blocks);
+        for (qsizetype split = 0; split <= document.size(); ++split) {
+            MarkdownIncrementalParser parser;
+            parser.update(document.left(split));
+            parser.update(document);
+            QVERIFY2(test::dumpBlocks(parser.blocks()) == expected,
+                qPrintable(QStringLiteral("split at %1: %2").arg(split).arg(test::dumpBlocks(parser.blocks()))));
+        }
+        MarkdownIncrementalParser streamed;
+        for (qsizetype end = 0; end <= document.size(); ++end) {
+            streamed.update(document.left(end));
+            QCOMPARE(test::dumpBlocks(streamed.blocks()),
+                test::dumpBlocks(MarkdownParser::parse(document.left(end).toUtf8()).blocks));
+        }
+    }
+
     void appendingParsesOnlyTheTail()
     {
         QString text;

@@ -146,6 +146,60 @@ private Q_SLOTS:
         QCOMPARE(hit.leaf, static_cast<MarkdownLeaf *>(&table.cell(0, 0)));
     }
 
+    // Sweeping the pointer across the first row meets every visible column once, in reading order.
+    void tableColumnsFollowEachOther_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<Qt::LayoutDirection>("page");
+        QTest::addColumn<qreal>("scroll");
+        const auto table = [](const QStringList &cells) {
+            return u'|' + cells.join(u'|') + QStringLiteral("|\n") + QStringLiteral("|---").repeated(cells.size())
+                + QStringLiteral("|\n|") + cells.join(u'|') + u'|';
+        };
+        const QStringList narrow { QStringLiteral("a"), QStringLiteral("bbbbbbbb"), QStringLiteral("cc"),
+            QStringLiteral("d d d d"), QStringLiteral("e") };
+        const QStringList persian { QStringLiteral("الف"), QStringLiteral("ببببببب"), QStringLiteral("پپ"),
+            QStringLiteral("ت ت ت ت"), QStringLiteral("ث") };
+        QStringList wide;
+        for (int c = 0; c < 40; ++c)
+            wide.append(QStringLiteral("column%1wordthatdoesnotwrap").arg(c));
+        QTest::newRow("left to right") << table(narrow) << Qt::LeftToRight << 0.0;
+        QTest::newRow("right to left") << table(persian) << Qt::RightToLeft << 0.0;
+        QTest::newRow("wide, left to right") << table(wide) << Qt::LeftToRight << 0.0;
+        QTest::newRow("wide, scrolled left to right") << table(wide) << Qt::LeftToRight << 2500.0;
+        QTest::newRow("wide, scrolled right to left") << table(wide) << Qt::RightToLeft << 2500.0;
+    }
+
+    void tableColumnsFollowEachOther()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(Qt::LayoutDirection, page);
+        QFETCH(qreal, scroll);
+        Document document(markdown, page);
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        table.layout(600);
+        table.setScrollOffset(scroll);
+        QList<int> met;
+        for (int x = 0; x < 600; ++x) {
+            const MarkdownLeaf *leaf = table.hitTest(QPointF(x, 10)).leaf;
+            int column = 0;
+            while (column < table.columnCount() && leaf != &table.cell(0, column))
+                ++column;
+            QVERIFY(column < table.columnCount());
+            if (met.isEmpty() || met.back() != column)
+                met.append(column);
+        }
+        const int step = table.direction() == Qt::RightToLeft ? -1 : 1;
+        for (qsizetype i = 1; i < met.size(); ++i)
+            QCOMPARE(met[i], met[i - 1] + step);
+        if (table.scrollRange() == 0) {
+            QCOMPARE(met.size(), table.columnCount());
+        } else {
+            QVERIFY(met.size() > 1);
+            QVERIFY(met.size() < table.columnCount());
+        }
+    }
+
     void wideTableScrollsSideways()
     {
         const QString row

@@ -126,6 +126,76 @@ private Q_SLOTS:
         QCOMPARE(parsed(markdown), expected);
     }
 
+    // Bare addresses among other addresses, links, styles and code in paragraphs and headings.
+    void autolinks_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("addresses in a row")
+            << "a www.a.com b https://b.c/d c x@y.co d"
+            << "p a <www.a.com>(http://www.a.com) b <https://b.c/d>(https://b.c/d) c <x@y.co>(mailto:x@y.co) d";
+        QTest::newRow("addresses side by side") << "www.a.com www.b.com\nhttps://c.d e@f.gh"
+                                                << "p <www.a.com>(http://www.a.com) <www.b.com>(http://www.b.com) "
+                                                   "<https://c.d>(https://c.d) <e@f.gh>(mailto:e@f.gh)";
+        QTest::newRow("address inside emphasis")
+            << "*see www.a.com* and **https://b.c**"
+            << "p _see _<_www.a.com_>(http://www.a.com) and <**https://b.c**>(https://b.c)";
+        QTest::newRow("emphasis inside an address") << "https://a.b/*c*d"
+                                                    << "p <https://a.b/*c*d>(https://a.b/*c*d)";
+        QTest::newRow("address after a link")
+            << "[t](https://u.v) www.a.com [www.b.com](https://w.x)"
+            << "p [t](https://u.v) <www.a.com>(http://www.a.com) [www.b.com](https://w.x)";
+        QTest::newRow("address in a heading") << "# www.a.com and b@c.de"
+                                              << "h1 <www.a.com>(http://www.a.com) and <b@c.de>(mailto:b@c.de)";
+        QTest::newRow("address with entity")
+            << "https://a.b/?c=1&amp;d=2 www.e.com"
+            << "p <https://a.b/?c=1>(https://a.b/?c=1)&d=2 <www.e.com>(http://www.e.com)";
+        QTest::newRow("address in code stays code") << "`www.a.com` www.b.com"
+                                                    << "p `www.a.com` <www.b.com>(http://www.b.com)";
+        QTest::newRow("struck address") << "~~www.a.com~~ after"
+                                        << "p <~~www.a.com~~>(http://www.a.com) after";
+    }
+
+    void autolinks()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, expected);
+        QCOMPARE(parsed(markdown), expected);
+    }
+
+    // md4c leaves a span open after some addresses; it must end with its block.
+    void spansEndWithTheirBlock_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("strike left open by an address") << "~a www..c~b\n\nlater"
+                                                        << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\np later";
+        QTest::newRow("emphasis left open by an address") << "*a www..c*b\n\nlater\n\n# heading"
+                                                          << "p _a _<_www..c*b_>(http://www..c*b)\np later\nh1 heading";
+        QTest::newRow("link left open by an address before a table line")
+            << "see www.example.com/x|\n---|\n\nlater *x*\n\n- item"
+            << "table D\n  |see [www.example.com/x](http://www.example.com/x|)|\np later _x_\nul tight\n  li\n    p "
+               "item";
+        QTest::newRow("strike open, then a list")
+            << "~a www..c~b\n\n- one\n- two"
+            << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\nul tight\n  li\n    p one\n  li\n    p two";
+        QTest::newRow("strike open, then a table")
+            << "~a www..c~b\n\n|a|b|\n|---|---|\n|c|d|"
+            << "p ~~a ~~<~~www..c~b~~>(http://www..c~b)\ntable DD\n  |a|b|\n  |c|d|";
+        QTest::newRow("link left open in a cell")
+            << "| see www.example.com/x| next |\n|---|---|\n| c | d |"
+            << "table DD\n  |see [www.example.com/x](http://www.example.com/x|)|next|\n  |c|d|";
+        QTest::newRow("bold left open by an address") << "**a www..c**b\n\nlater"
+                                                      << "p **a **<**www..c**b**>(http://www..c**b)\np later";
+    }
+
+    void spansEndWithTheirBlock()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, expected);
+        QCOMPARE(parsed(markdown), expected);
+    }
+
     void runsCoverTheText()
     {
         const auto result = MarkdownParser::parse("a **b** [c `d`](u) ~~e~~ f");

@@ -27,6 +27,7 @@ inline constexpr char icon[] = "icon";
 namespace TextTone {
 inline constexpr char property[] = "zelkoTone";
 inline constexpr char muted[] = "muted";
+inline constexpr char error[] = "error";
 } // namespace TextTone
 
 // The one application style sheet, generated from the colours of a mode.

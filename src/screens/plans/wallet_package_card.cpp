@@ -112,7 +112,7 @@ WalletPackageCard::WalletPackageCard(
     , _usageText(nullptr)
 {
     setObjectName(QStringLiteral("walletPackageCard"));
-    setFixedHeight(height);
+    setFixedHeight(cardHeight);
     const bool emphasised = package.featured && theme.emphasisBorder;
     addShadow(this, emphasised && !theme.emphasisShadows.isEmpty() ? theme.emphasisShadows.last() : theme.shadow);
 

@@ -17,7 +17,7 @@ class WalletPackageCard : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr int height = 230;
+    static constexpr int cardHeight = 230;
 
     WalletPackageCard(
         const PlanItem &package, const WalletCardTheme &theme, const QString &languageCode, QWidget *parent = nullptr);

@@ -150,6 +150,9 @@ void SupportDetailView::setState(const std::optional<SupportTicketDetail> &detai
     if (detail) {
         for (const SupportMessage &message : detail->messages)
             _messagesLayout->addWidget(messageBubble(message, languageCode));
+        // Shown at once, not at the next turn of the event loop, so the view is whole when it returns.
+        for (QWidget *bubble : _messages->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            bubble->show();
     }
     _waitingText->setText(AppStrings::supportWaitingReview(languageCode));
     _waiting->setVisible(detail && showsWaitingNotice(ticket));

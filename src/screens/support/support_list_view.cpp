@@ -44,7 +44,12 @@ SupportListView::SupportListView(QWidget *parent)
 void SupportListView::setState(const std::optional<SupportTicketsOverview> &overview,
     const std::optional<QString> &error, const QString &languageCode)
 {
-    delete _content;
+    // The old list may be handling the click that led here: it goes once that has returned.
+    if (_content) {
+        _layout->removeWidget(_content);
+        _content->hide();
+        _content->deleteLater();
+    }
     _content = nullptr;
     _groups = nullptr;
     if (!overview) {
@@ -52,6 +57,7 @@ void SupportListView::setState(const std::optional<SupportTicketsOverview> &over
             _content = supportNotice(*error, "notice");
             _content->setObjectName(QStringLiteral("supportListError"));
             _layout->addWidget(_content);
+            _content->show();
         }
         return;
     }
@@ -59,6 +65,7 @@ void SupportListView::setState(const std::optional<SupportTicketsOverview> &over
         _content = supportNotice(AppStrings::supportEmptyOpen(languageCode), "waiting");
         _content->setObjectName(QStringLiteral("supportEmptyOpen"));
         _layout->addWidget(_content);
+        _content->show();
         return;
     }
     _groups = new FieldRow(sideBySideFrom);
@@ -67,6 +74,7 @@ void SupportListView::setState(const std::optional<SupportTicketsOverview> &over
         _groups->addField(_group(*overview, department, languageCode));
     _content = _groups;
     _layout->addWidget(_content);
+    _content->show();
 }
 
 QWidget *SupportListView::_group(

@@ -95,6 +95,7 @@ QWidget[zelkoRole="banner"] QPushButton[zelkoVariant="icon"]:focus { border: 2px
 
 QFrame[zelkoRole="card"] { background-color: {surface}; border: 1px solid {outline}; border-radius: 14px; }
 QWidget[zelkoRole="snackBar"] { background-color: {text}; border-radius: 12px; }
+QWidget[zelkoRole="snackBarDark"] { background-color: {darkStrip}; border-radius: 12px; }
 QWidget[zelkoRole="appBar"] { background-color: {background}; }
 QWidget[zelkoRole="drawer"] { background-color: {drawer}; }
 QScrollArea[zelkoRole="page"] { background-color: transparent; border: none; }
@@ -146,6 +147,7 @@ QString themeStyleSheet(const ThemeColors &colors)
             { QStringLiteral("selection"), css(overlay(colors.text, 0.22)) },
             { QStringLiteral("selectedOverlay"), css(overlay(colors.text, 0.14)) },
             { QStringLiteral("error"), css(colors.error) },
+            { QStringLiteral("darkStrip"), css(ZelkoTheme::colors(ThemeMode::light).text) },
             { QStringLiteral("disabledFill"), css(mix(colors.background, colors.text, 0.12)) },
             { QStringLiteral("disabledText"), css(ZelkoTheme::disabledContentColor(colors)) },
             { QStringLiteral("scrollHandle"), css(colors.outline) },

@@ -13,6 +13,7 @@ inline constexpr char property[] = "zelkoRole";
 inline constexpr char banner[] = "banner";
 inline constexpr char card[] = "card";
 inline constexpr char snackBar[] = "snackBar";
+inline constexpr char snackBarDark[] = "snackBarDark";
 inline constexpr char appBar[] = "appBar";
 inline constexpr char drawer[] = "drawer";
 inline constexpr char page[] = "page";

@@ -49,7 +49,7 @@ PlansScreen::PlansScreen(AppState &state, QWidget *parent)
     _panel->setObjectName(QStringLiteral("walletPanel"));
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(24, 40, 24, 24);
+    contentLayout->setContentsMargins(18, 16, 18, 0);
     contentLayout->setSpacing(28);
     contentLayout->addWidget(_header);
     auto *bodyBox = new QWidget;
@@ -74,7 +74,8 @@ PlansScreen::PlansScreen(AppState &state, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     auto *panelLayout = new QVBoxLayout(_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    // The scroll bar keeps clear of the rounded corners.
+    panelLayout->setContentsMargins(6, 24, 6, WalletPanel::cornerRadius);
     panelLayout->addWidget(scroll);
 
     _close->setObjectName(QStringLiteral("walletClose"));
@@ -192,8 +193,9 @@ QCoro::Task<void> PlansScreen::_buyPackage(PlanItem package)
     if (!self)
         co_return;
     if (failure)
-        SnackBar::showNotice(
-            this, failure->isEmpty() ? AppStrings::plansPaymentStartFailed(_state.languageCode()) : *failure);
+        SnackBar::showNotice(this,
+            failure->isEmpty() ? AppStrings::plansPaymentStartFailed(_state.languageCode()) : *failure,
+            SnackBar::defaultDurationMilliseconds, SnackBar::Look::whiteOnDark);
     _isPaying = false;
     _render();
 }

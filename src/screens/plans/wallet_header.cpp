@@ -89,7 +89,12 @@ WalletHeader::WalletHeader(QWidget *parent)
     layout->addWidget(_eyebrow, 0, Qt::AlignHCenter);
     layout->addWidget(_title);
     layout->addWidget(chip, 0, Qt::AlignHCenter);
-    layout->addWidget(_subtitle, 0, Qt::AlignHCenter);
+    // Stretches rather than an alignment keep the wrapped text's height known to the layout.
+    auto *subtitleRow = new QHBoxLayout;
+    subtitleRow->addStretch(1);
+    subtitleRow->addWidget(_subtitle, 100);
+    subtitleRow->addStretch(1);
+    layout->addLayout(subtitleRow);
 }
 
 void WalletHeader::setState(const QString &languageCode, const QString &balanceLabel)

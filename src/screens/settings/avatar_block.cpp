@@ -23,7 +23,11 @@ AvatarBlock::AvatarBlock(QWidget *parent)
     _initials->setObjectName(QStringLiteral("avatarInitials"));
     _initials->setAlignment(Qt::AlignCenter);
     _initials->setFont(ZelkoTheme::font(TextStyle::titleLarge));
-    _initials->setAutoFillBackground(false);
+    // The circle itself shows while there is no picture: a soft disc in the theme's own colours.
+    _initials->setStyleSheet(
+        QStringLiteral("QLabel { background-color: palette(alternate-base); border: 1px solid palette(mid);"
+                       " border-radius: %1px; }")
+            .arg(diameter / 2));
     _avatar = new AuthenticatedAvatar(QString(), _initials);
     _avatar->setObjectName(QStringLiteral("settingsAvatar"));
     _avatar->setClip(AuthenticatedAvatar::Clip::circle);

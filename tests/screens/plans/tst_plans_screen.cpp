@@ -246,8 +246,20 @@ private Q_SLOTS:
         LinkCatcher links;
         QTest::mouseClick(card(0)->button(), Qt::LeftButton);
         QTRY_VERIFY(!_screen->isPaying());
-        QVERIFY(SnackBar::current(_screen.get()));
-        QCOMPARE(SnackBar::current(_screen.get())->text(), QStringLiteral("Payments are temporarily unavailable."));
+        SnackBar *notice = SnackBar::current(_screen.get());
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Payments are temporarily unavailable."));
+        // White text on a dark strip, also in the dark theme, whose own notices are light.
+        ZelkoTheme::apply(*qApp, ThemeMode::dark);
+        QTest::qWait(500); // the fade-in
+        const QImage strip = notice->window()->grab(notice->geometry()).toImage();
+        ZelkoTheme::apply(*qApp, ThemeMode::light);
+        QVERIFY(strip.pixelColor(8, strip.height() / 2).lightness() < 60);
+        bool whiteText = false;
+        for (int x = 0; x < strip.width() && !whiteText; ++x)
+            for (int y = 0; y < strip.height() && !whiteText; ++y)
+                whiteText = strip.pixelColor(x, y).lightness() > 235;
+        QVERIFY(whiteText);
         QVERIFY(links.opened.isEmpty());
         QVERIFY(card(0)->button()->isEnabled());
     }

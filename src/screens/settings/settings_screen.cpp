@@ -432,9 +432,6 @@ void SettingsScreen::_render()
         const bool optional = text != &AppStrings::settingsMobile;
         label->setText(optional ? AppStrings::settingsLabelOptional(language, text(language)) : text(language));
     }
-    // Names read in the direction of the language; the address too.
-    for (QLineEdit *field : { _firstName, _lastName })
-        field->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     _birthCaption->setText(AppStrings::settingsLabelOptional(language, AppStrings::settingsBirthDate(language)));
     _birthSelects->setBusy(_isChangingLocale);
     _birthSelects->setState(language, ProfileBirthDate::sanitizeParts(_birthParts, _birthLocale()));

@@ -98,10 +98,15 @@ void ScreenshotTour::_shootAccount()
     waitUntil([settings] { return !settings->isLoading(); }, QStringLiteral("the settings"));
     settle(window);
     _shoot(QStringLiteral("settings"));
-    window->resize(400, windowSize.height());
-    settle(window);
-    _shoot(QStringLiteral("settings-narrow"));
-    window->resize(windowSize);
+    {
+        // The window keeps a minimum width; the page alone shows how it stacks on a narrow one.
+        SettingsScreen narrow(state);
+        narrow.resize(400, windowSize.height());
+        narrow.show();
+        waitUntil([&narrow] { return !narrow.isLoading(); }, QStringLiteral("the narrow settings"));
+        settle(&narrow);
+        _shots.write(&narrow, QStringLiteral("settings-narrow"));
+    }
     settings->header()->languageButton(otherLanguage(_language))->click();
     waitUntil([settings] { return !settings->isChangingLocale(); }, QStringLiteral("the language change"));
     settle(window);

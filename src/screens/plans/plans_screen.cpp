@@ -7,6 +7,7 @@
 #include "core/utils/external_link.h"
 #include "providers/app_state.h"
 #include "screens/plans/colored_spinner.h"
+#include "screens/plans/paying_layer.h"
 #include "screens/plans/wallet_header.h"
 #include "screens/plans/wallet_package_grid.h"
 #include "screens/plans/wallet_panel.h"
@@ -38,8 +39,7 @@ PlansScreen::PlansScreen(AppState &state, QWidget *parent)
     , _body(nullptr)
     , _errorLabel(new QLabel)
     , _grid(new WalletPackageGrid)
-    , _payingLayer(new QWidget(this))
-    , _payingText(new QLabel)
+    , _payingLayer(new PayingLayer(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     // The page reads right to left whatever the language.
@@ -89,16 +89,6 @@ PlansScreen::PlansScreen(AppState &state, QWidget *parent)
     connect(_close, &QToolButton::clicked, this, &PlansScreen::_leave);
     connect(_grid, &WalletPackageGrid::buyRequested, this, [this](const PlanItem &package) { _buyPackage(package); });
 
-    _payingLayer->setObjectName(QStringLiteral("walletPaying"));
-    _payingLayer->setAttribute(Qt::WA_StyledBackground);
-    _payingLayer->setStyleSheet(QStringLiteral("QWidget#walletPaying { background-color: rgba(0,0,0,115); }"));
-    _payingText->setStyleSheet(QStringLiteral("color: white;"));
-    auto *payingLayout = new QVBoxLayout(_payingLayer);
-    payingLayout->addStretch();
-    payingLayout->addWidget(new ColoredSpinner(36, Qt::white), 0, Qt::AlignCenter);
-    payingLayout->addWidget(_payingText, 0, Qt::AlignCenter);
-    payingLayout->addStretch();
-    _payingLayer->setFocusPolicy(Qt::StrongFocus);
     _payingLayer->hide();
 
     connect(&_state, &AppState::changed, this, &PlansScreen::_render);
@@ -208,7 +198,7 @@ void PlansScreen::_render()
     _errorLabel->setText(_errorText.value_or(QString()));
     _close->setToolTip(AppStrings::commonClose(language));
     _close->setAccessibleName(_close->toolTip());
-    _payingText->setText(AppStrings::plansPaymentProcessing(language));
+    _payingLayer->setText(AppStrings::plansPaymentProcessing(language));
     const bool layerHadFocus = _payingLayer->hasFocus();
     _payingLayer->setVisible(_isPaying);
     // The layer takes the keyboard too, so nothing under it can be reached while a payment starts.

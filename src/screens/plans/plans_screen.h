@@ -16,6 +16,7 @@ class QToolButton;
 namespace zelko {
 
 class AppState;
+class PayingLayer;
 class WalletHeader;
 class WalletPackageGrid;
 class WalletPanel;
@@ -43,7 +44,7 @@ public:
     WalletPackageGrid *grid() const { return _grid; }
     QLabel *errorLabel() const { return _errorLabel; }
     QToolButton *closeButton() const { return _close; }
-    QWidget *payingLayer() const { return _payingLayer; }
+    PayingLayer *payingLayer() const { return _payingLayer; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -72,8 +73,7 @@ private:
     QStackedLayout *_body;
     QLabel *_errorLabel;
     WalletPackageGrid *_grid;
-    QWidget *_payingLayer;
-    QLabel *_payingText;
+    PayingLayer *_payingLayer;
 };
 
 } // namespace zelko

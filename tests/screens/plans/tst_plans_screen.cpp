@@ -1,6 +1,7 @@
 #include "core/content/app_strings.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/state_fixture.h"
+#include "screens/plans/paying_layer.h"
 #include "screens/plans/plans_screen.h"
 #include "screens/plans/wallet_card_theme.h"
 #include "screens/plans/wallet_count_format.h"
@@ -279,6 +280,7 @@ private Q_SLOTS:
         // While the link is asked for, the layer covers the page and holds it open.
         QVERIFY(_screen->isPaying());
         QVERIFY(_screen->payingLayer()->isVisible());
+        QCOMPARE(_screen->payingLayer()->text(), AppStrings::plansPaymentProcessing("en"));
         QTest::mouseClick(card(1)->button(), Qt::LeftButton);
         QTest::keyClick(_screen.get(), Qt::Key_Escape);
         _screen->closeButton()->click();

@@ -161,7 +161,8 @@ WalletPackageCard::WalletPackageCard(
     _button->setObjectName(QStringLiteral("walletBuy"));
     _button->setFixedHeight(44);
     if (canBuy(package)) {
-        _button->setText(AppStrings::walletBuy(languageCode));
+        // A single & on a button marks a shortcut letter; the text's own ampersand is doubled to show.
+        _button->setText(AppStrings::walletBuy(languageCode).replace(u'&', QStringLiteral("&&")));
         _button->setCursor(Qt::PointingHandCursor);
         QString stops;
         for (qsizetype index = 0; index < theme.buyGradient.size(); ++index)

@@ -211,7 +211,8 @@ private Q_SLOTS:
             QVERIFY(!card(index)->button()->isEnabled());
             QVERIFY(!card(index)->usageBox());
         }
-        QCOMPARE(card(2)->button()->text(), AppStrings::walletBuy("en"));
+        // Shown as "Buy & top up": the ampersand is not taken for a shortcut mark.
+        QCOMPARE(card(2)->button()->text(), QStringLiteral("Buy && top up"));
         QVERIFY(card(2)->button()->isEnabled());
         QVERIFY(card(2)->usageBox());
         QCOMPARE(card(2)->usageText()->text(), QStringLiteral("12,000 conversations, images, and analysis ..."));

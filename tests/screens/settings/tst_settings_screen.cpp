@@ -8,6 +8,7 @@
 #include "screens/settings/settings_header.h"
 #include "screens/settings/settings_screen.h"
 #include "support/local_service_required.h"
+#include "support/scripted_http_server.h"
 #include "widgets/authenticated_avatar.h"
 #include "widgets/snack_bar.h"
 
@@ -411,6 +412,36 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!_screen->isSaving(), 10000);
         QVERIFY2(!_screen->error(), qPrintable(_screen->error().value_or(QString())));
         QCOMPARE(_state->settings()->birthDateParts, (BirthDateParts { "1370", "5", "9" }));
+    }
+
+    // The language changed but the settings could not be read again: the birth date in the new calendar
+    // is unknown, so the form asks to be read again before it can be saved.
+    void reloadFailureAfterALanguageChangeHoldsTheSave()
+    {
+        ScriptedHttpServer server;
+        server.route("GET", "/api/settings.php",
+            ScriptedReply::json(200, R"({"ok":true,"locale":"fa","first_name":"Sara","birth_date":"1370/05/09"})"));
+        server.route("GET", "/api/settings.php", ScriptedReply::json(500, R"({"ok":false,"error":"unavailable"})"));
+        server.route("POST", "/api/settings.php", ScriptedReply::json(200, R"({"ok":true,"locale":"en"})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeToken(QStringLiteral("token"));
+        _state = std::make_unique<AppState>(fastOptions());
+        QVERIFY(openPage());
+        QCOMPARE(shown(Part::year), QStringLiteral("1370"));
+
+        QTest::mouseClick(_screen->header()->languageButton("en"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!_screen->isChangingLocale(), 10000);
+        QCOMPARE(_state->languageCode(), QStringLiteral("en"));
+        QCOMPARE(_screen->error(), QStringLiteral("unavailable"));
+        QVERIFY(_screen->retryButton()->isVisible());
+        QVERIFY(!_screen->saveButton()->isEnabled());
+        const auto posts = std::count_if(server.requests().begin(), server.requests().end(),
+            [](const RecordedRequest &request) { return request.method == "POST"; });
+        QTest::mouseClick(_screen->saveButton(), Qt::LeftButton);
+        QCOMPARE(std::count_if(server.requests().begin(), server.requests().end(),
+                     [](const RecordedRequest &request) { return request.method == "POST"; }),
+            posts);
+        _screen.reset();
     }
 
     // The switch moves at once; when the service refuses, it goes back to the theme in force.

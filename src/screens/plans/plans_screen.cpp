@@ -73,6 +73,8 @@ PlansScreen::PlansScreen(AppState &state, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // The panel is white in both themes: the scrolled content must not fill itself with the theme's colour.
+    content->setAutoFillBackground(false);
     auto *panelLayout = new QVBoxLayout(_panel);
     // The scroll bar keeps clear of the rounded corners.
     panelLayout->setContentsMargins(6, 24, 6, WalletPanel::cornerRadius);

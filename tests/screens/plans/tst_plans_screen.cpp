@@ -1,4 +1,6 @@
 #include "core/content/app_strings.h"
+#include "core/theme/paragraph_label.h"
+#include "core/theme/theme_style_sheet.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/state_fixture.h"
 #include "screens/plans/paying_layer.h"
@@ -8,6 +10,7 @@
 #include "screens/plans/wallet_header.h"
 #include "screens/plans/wallet_package_card.h"
 #include "screens/plans/wallet_package_grid.h"
+#include "screens/plans/wallet_panel.h"
 #include "support/local_service_required.h"
 #include "widgets/snack_bar.h"
 
@@ -219,6 +222,11 @@ private Q_SLOTS:
         // The page reads right to left in English too.
         QCOMPARE(_screen->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(card(2)->layoutDirection(), Qt::RightToLeft);
+        // The panel stays white in the dark theme, behind the header as behind the cards.
+        ZelkoTheme::apply(*qApp, ThemeMode::dark);
+        const QImage page = _screen->grab().toImage();
+        ZelkoTheme::apply(*qApp, ThemeMode::light);
+        QVERIFY(page.pixelColor(_screen->panel()->mapTo(_screen.get(), QPoint(40, 120))).lightness() > 240);
     }
 
     void loadFailureShowsTheMessage()
@@ -251,16 +259,17 @@ private Q_SLOTS:
         SnackBar *notice = SnackBar::current(_screen.get());
         QVERIFY(notice);
         QCOMPARE(notice->text(), QStringLiteral("Payments are temporarily unavailable."));
-        // White text on a dark strip, also in the dark theme, whose own notices are light.
+        // White text on a dark strip, also in the dark theme, whose own notices are dark text on light.
         ZelkoTheme::apply(*qApp, ThemeMode::dark);
-        QTest::qWait(500); // the fade-in
-        const QImage strip = notice->window()->grab(notice->geometry()).toImage();
+        QCOMPARE(notice->property(StyleRole::property).toByteArray(), QByteArray(StyleRole::snackBarDark));
+        auto *text = notice->findChild<ParagraphLabel *>();
+        QVERIFY(text);
+        const QImage glyphs = text->grab().toImage();
         ZelkoTheme::apply(*qApp, ThemeMode::light);
-        QVERIFY(strip.pixelColor(8, strip.height() / 2).lightness() < 60);
         bool whiteText = false;
-        for (int x = 0; x < strip.width() && !whiteText; ++x)
-            for (int y = 0; y < strip.height() && !whiteText; ++y)
-                whiteText = strip.pixelColor(x, y).lightness() > 235;
+        for (int x = 0; x < glyphs.width() && !whiteText; ++x)
+            for (int y = 0; y < glyphs.height() && !whiteText; ++y)
+                whiteText = glyphs.pixelColor(x, y).alpha() > 200 && glyphs.pixelColor(x, y).lightness() > 235;
         QVERIFY(whiteText);
         QVERIFY(links.opened.isEmpty());
         QVERIFY(card(0)->button()->isEnabled());

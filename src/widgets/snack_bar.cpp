@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -45,14 +46,14 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
 
 } // namespace
 
-SnackBar *SnackBar::showNotice(QWidget *anyWidgetInWindow, const QString &text, int durationMilliseconds)
+SnackBar *SnackBar::showNotice(QWidget *anyWidgetInWindow, const QString &text, int durationMilliseconds, Look look)
 {
     if (!anyWidgetInWindow)
         return nullptr;
     auto *bar = current(anyWidgetInWindow);
     if (!bar)
         bar = new SnackBar(anyWidgetInWindow->window());
-    bar->_present(text, durationMilliseconds);
+    bar->_present(text, durationMilliseconds, look);
     return bar;
 }
 
@@ -106,8 +107,15 @@ int SnackBar::heightForWidth(int width) const
     return layout()->totalHeightForWidth(width);
 }
 
-void SnackBar::_present(const QString &text, int durationMilliseconds)
+void SnackBar::_present(const QString &text, int durationMilliseconds, Look look)
 {
+    const char *role = look == Look::whiteOnDark ? StyleRole::snackBarDark : StyleRole::snackBar;
+    if (property(StyleRole::property).toByteArray() != role) {
+        setProperty(StyleRole::property, role);
+        style()->unpolish(this);
+        style()->polish(this);
+    }
+    _label->setFixedColor(look == Look::whiteOnDark ? std::optional<QColor>(Qt::white) : std::nullopt);
     auto *effect = static_cast<QGraphicsOpacityEffect *>(graphicsEffect());
     if (!isVisible())
         effect->setOpacity(0.0);

@@ -19,9 +19,17 @@ class SnackBar : public QWidget
 public:
     static constexpr int defaultDurationMilliseconds = 4000;
 
+    enum class Look
+    {
+        // The theme's inverted strip.
+        theme,
+        // White text on a dark strip whatever the theme, for pages that keep a light look in both.
+        whiteOnDark
+    };
+
     // Shows `text` at the bottom of the window `anyWidgetInWindow` belongs to.
-    static SnackBar *showNotice(
-        QWidget *anyWidgetInWindow, const QString &text, int durationMilliseconds = defaultDurationMilliseconds);
+    static SnackBar *showNotice(QWidget *anyWidgetInWindow, const QString &text,
+        int durationMilliseconds = defaultDurationMilliseconds, Look look = Look::theme);
     // The notice shown in the window of `anyWidgetInWindow`, if any.
     static SnackBar *current(QWidget *anyWidgetInWindow);
 
@@ -37,7 +45,7 @@ protected:
 private:
     explicit SnackBar(QWidget *window);
 
-    void _present(const QString &text, int durationMilliseconds);
+    void _present(const QString &text, int durationMilliseconds, Look look);
     void _dismiss();
     void _place();
 

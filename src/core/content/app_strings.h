@@ -22,6 +22,71 @@ struct AppStrings
     static QString commonDelete(const QString &languageCode);
     static QString commonLogout(const QString &languageCode);
 
+    // Settings page.
+    static QString settingsTitle(const QString &languageCode);
+    static QString settingsProfile(const QString &languageCode);
+    static QString settingsFirstName(const QString &languageCode);
+    static QString settingsLastName(const QString &languageCode);
+    static QString settingsEmail(const QString &languageCode);
+    static QString settingsAddress(const QString &languageCode);
+    static QString settingsPostalCode(const QString &languageCode);
+    static QString settingsNationalId(const QString &languageCode);
+    static QString settingsBirthDate(const QString &languageCode);
+    static QString settingsBirthYear(const QString &languageCode);
+    static QString settingsBirthMonth(const QString &languageCode);
+    static QString settingsBirthDay(const QString &languageCode);
+    static QString settingsOptionalMark(const QString &languageCode);
+    static QString settingsSaveProfile(const QString &languageCode);
+    static QString settingsProfileSaved(const QString &languageCode);
+    static QString settingsSaveFailed(const QString &languageCode);
+    static QString settingsLoadFailed(const QString &languageCode);
+    static QString settingsAvatarPick(const QString &languageCode);
+    static QString settingsAvatarLimit(const QString &languageCode);
+    static QString settingsAvatarTooLarge(const QString &languageCode);
+    static QString settingsAvatarUploadFailed(const QString &languageCode);
+    // The button that reads the settings again after a failed read.
+    static QString settingsLoadRetry(const QString &languageCode);
+    // Label followed by the optional mark.
+    static QString settingsLabelOptional(const QString &languageCode, const QString &label);
+
+    // Plans and wallet page; sidebarPlans is also the sidebar's entry for it.
+    static QString walletEyebrow(const QString &languageCode);
+    static QString sidebarPlans(const QString &languageCode);
+    static QString walletCurrentBalance(const QString &languageCode);
+    static QString walletSubtitle(const QString &languageCode);
+    static QString walletBuy(const QString &languageCode);
+    static QString walletRateOnly(const QString &languageCode);
+    static QString plansPaymentProcessing(const QString &languageCode);
+    static QString plansLoadFailed(const QString &languageCode);
+    static QString plansPaymentStartFailed(const QString &languageCode);
+    static QString plansPaymentOpenFailed(const QString &languageCode);
+    // The count (already formatted) followed by what it buys.
+    static QString walletPackageUsageHint(const QString &languageCode, const QString &count);
+
+    // Support dialog; sidebarSupport is also the sidebar's entry for it.
+    static QString sidebarSupport(const QString &languageCode);
+    static QString supportLead(const QString &languageCode);
+    static QString supportNewTicket(const QString &languageCode);
+    static QString supportNewTicketBlocked(const QString &languageCode);
+    static QString supportOpenTitle(const QString &languageCode);
+    static QString supportAnsweredTitle(const QString &languageCode);
+    static QString supportEmptyInReview(const QString &languageCode);
+    static QString supportEmptyAnswered(const QString &languageCode);
+    static QString supportEmptyOpen(const QString &languageCode);
+    static QString supportSubject(const QString &languageCode);
+    static QString supportDepartment(const QString &languageCode);
+    static QString supportMessage(const QString &languageCode);
+    static QString supportSubmit(const QString &languageCode);
+    static QString supportReply(const QString &languageCode);
+    static QString supportSendReply(const QString &languageCode);
+    static QString supportWaitingReview(const QString &languageCode);
+    static QString supportCreated(const QString &languageCode);
+    static QString supportReplied(const QString &languageCode);
+    static QString supportValidationError(const QString &languageCode);
+    static QString supportError(const QString &languageCode);
+    // The built-in name of a known department key, or the key itself.
+    static QString supportDepartmentLabel(const QString &languageCode, const QString &departmentKey);
+
     // Maintenance, forced update and the announcement banner: Persian in both languages.
     static QString maintenanceFallbackTitle();
     static QString maintenanceFallbackMessage();

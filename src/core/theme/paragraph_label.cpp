@@ -107,6 +107,12 @@ void ParagraphLabel::setColorRole(ThemeColor role)
     update();
 }
 
+void ParagraphLabel::setFixedColor(std::optional<QColor> color)
+{
+    _fixedColor = color;
+    update();
+}
+
 ThemeColor ParagraphLabel::colorRole() const
 {
     return _colorRole.value_or(ZelkoTheme::textStyle(_style).color);
@@ -234,7 +240,7 @@ void ParagraphLabel::paintEvent(QPaintEvent *)
 {
     _layoutFor(width());
     QPainter painter(this);
-    painter.setPen(ZelkoTheme::color(colorRole()));
+    painter.setPen(_fixedColor.value_or(ZelkoTheme::color(colorRole())));
     for (const auto &layout : _layouts)
         layout->draw(&painter, QPointF(0, 0));
 }

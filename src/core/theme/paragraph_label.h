@@ -2,6 +2,7 @@
 
 #include "core/theme/zelko_theme.h"
 
+#include <QColor>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ public:
     void setTextStyle(TextStyle style);
     void setColorRole(ThemeColor role);
     ThemeColor colorRole() const;
+    // A fixed colour in place of the role, for surfaces that look the same in both themes; absent
+    // returns to the role.
+    void setFixedColor(std::optional<QColor> color);
     void setWeight(int weight);
     void setPixelSize(int pixelSize);
     void setAlignment(Qt::Alignment alignment);
@@ -57,6 +61,7 @@ private:
     QString _text;
     TextStyle _style;
     std::optional<ThemeColor> _colorRole;
+    std::optional<QColor> _fixedColor;
     std::optional<int> _weight;
     std::optional<int> _pixelSize;
     Qt::Alignment _alignment = Qt::AlignLeading;

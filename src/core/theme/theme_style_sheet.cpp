@@ -76,6 +76,7 @@ QPushButton[zelkoVariant="text"]:hover { background-color: {hoverOverlay}; }
 QPushButton[zelkoVariant="text"]:pressed { background-color: {pressedOverlay}; }
 QPushButton[zelkoVariant="text"]:focus { border-color: {text}; }
 QPushButton[zelkoVariant="text"]:disabled { background-color: transparent; color: {disabledText}; }
+QPushButton[zelkoVariant="text"]:checked { background-color: {selectedOverlay}; font-weight: 700; }
 
 QPushButton[zelkoVariant="icon"], QToolButton[zelkoVariant="icon"] {
     background-color: transparent; border: none; border-radius: 12px; padding: 0px;
@@ -85,6 +86,7 @@ QPushButton[zelkoVariant="icon"]:pressed, QToolButton[zelkoVariant="icon"]:press
     background-color: {pressedOverlay};
 }
 QPushButton[zelkoVariant="icon"]:focus, QToolButton[zelkoVariant="icon"]:focus { border: 2px solid {text}; }
+QPushButton[zelkoVariant="icon"]:checked, QToolButton[zelkoVariant="icon"]:checked { background-color: {selectedOverlay}; }
 
 QWidget[zelkoRole="banner"] { background-color: {primary}; }
 QWidget[zelkoRole="banner"] QPushButton[zelkoVariant="icon"]:hover { background-color: {onPrimaryHover}; }
@@ -93,6 +95,7 @@ QWidget[zelkoRole="banner"] QPushButton[zelkoVariant="icon"]:focus { border: 2px
 
 QFrame[zelkoRole="card"] { background-color: {surface}; border: 1px solid {outline}; border-radius: 14px; }
 QWidget[zelkoRole="snackBar"] { background-color: {text}; border-radius: 12px; }
+QWidget[zelkoRole="snackBarDark"] { background-color: {darkStrip}; border-radius: 12px; }
 QWidget[zelkoRole="appBar"] { background-color: {background}; }
 QWidget[zelkoRole="drawer"] { background-color: {drawer}; }
 QScrollArea[zelkoRole="page"] { background-color: transparent; border: none; }
@@ -100,6 +103,7 @@ QScrollArea[zelkoRole="page"] > QWidget#qt_scrollarea_viewport { background-colo
 
 QLabel { color: {text}; }
 QLabel[zelkoTone="muted"] { color: {muted}; }
+QLabel[zelkoTone="error"] { color: {error}; }
 
 QMenu {
     background-color: {background}; color: {text}; border: 1px solid {outline}; border-radius: 12px; padding: 6px;
@@ -141,6 +145,9 @@ QString themeStyleSheet(const ThemeColors &colors)
             { QStringLiteral("hoverOverlay"), css(overlay(colors.text, 0.08)) },
             { QStringLiteral("pressedOverlay"), css(overlay(colors.text, 0.12)) },
             { QStringLiteral("selection"), css(overlay(colors.text, 0.22)) },
+            { QStringLiteral("selectedOverlay"), css(overlay(colors.text, 0.14)) },
+            { QStringLiteral("error"), css(colors.error) },
+            { QStringLiteral("darkStrip"), css(ZelkoTheme::colors(ThemeMode::light).text) },
             { QStringLiteral("disabledFill"), css(mix(colors.background, colors.text, 0.12)) },
             { QStringLiteral("disabledText"), css(ZelkoTheme::disabledContentColor(colors)) },
             { QStringLiteral("scrollHandle"), css(colors.outline) },

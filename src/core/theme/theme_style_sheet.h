@@ -13,6 +13,7 @@ inline constexpr char property[] = "zelkoRole";
 inline constexpr char banner[] = "banner";
 inline constexpr char card[] = "card";
 inline constexpr char snackBar[] = "snackBar";
+inline constexpr char snackBarDark[] = "snackBarDark";
 inline constexpr char appBar[] = "appBar";
 inline constexpr char drawer[] = "drawer";
 inline constexpr char page[] = "page";
@@ -27,6 +28,7 @@ inline constexpr char icon[] = "icon";
 namespace TextTone {
 inline constexpr char property[] = "zelkoTone";
 inline constexpr char muted[] = "muted";
+inline constexpr char error[] = "error";
 } // namespace TextTone
 
 // The one application style sheet, generated from the colours of a mode.

@@ -9,7 +9,11 @@
 #include "screens/home/coalesced_refresh.h"
 #include "screens/home/drawer_overlay.h"
 #include "screens/home/drawer_panel.h"
+#include "screens/home/page_stack.h"
 #include "screens/home/state_actions.h"
+#include "screens/plans/plans_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/support/support_dialog.h"
 #include "widgets/composer/composer_bar.h"
 
 #include <QHBoxLayout>
@@ -49,6 +53,8 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     , _chatArea(new ChatArea(state))
     , _panel(new DrawerPanel)
     , _drawer(nullptr)
+    , _pages(nullptr)
+    , _escape(nullptr)
 {
     auto *appBar = new QWidget;
     appBar->setObjectName(QStringLiteral("homeAppBar"));
@@ -86,12 +92,18 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
         _closeDrawer();
     });
     connect(_panel, &DrawerPanel::logoutRequested, this, [this] { StateActions::logout(_state); });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
+    _escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    _escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(_escape, &QShortcut::activated, this, [this] {
         if (_drawer->isOpening())
             _closeDrawer();
     });
+
+    // Pages lie over everything, the drawer included. While one is open, Escape belongs to it: the page
+    // decides whether it can leave (a payment being started holds the plans page).
+    _pages = new PageStack(this);
+    _pages->setObjectName(QStringLiteral("homePages"));
+    connect(_pages, &PageStack::pagesChanged, this, [this] { _escape->setEnabled(_pages->isEmpty()); });
 
     // Arriving on the screen, the keyboard goes to the prompt.
     setFocusProxy(_chatArea->composer());
@@ -126,21 +138,66 @@ void HomeShell::_openDrawer()
 
 bool HomeShell::focusNextPrevChild(bool next)
 {
-    if (!_drawer->isOpening())
-        return QWidget::focusNextPrevChild(next);
-    // While the panel is open, Tab cycles through the panel alone: what lies under the scrim is out of
+    // While a page or the panel is open, Tab cycles through it alone: what lies under it is out of
     // reach of the keyboard as it is of the mouse.
-    QWidget *start = focusWidget() ? focusWidget() : _panel;
+    if (QWidget *page = _pages->top())
+        return _focusWithin(page, next);
+    if (_drawer->isOpening())
+        return _focusWithin(_panel, next);
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool HomeShell::_focusWithin(QWidget *container, bool next)
+{
+    QWidget *start = focusWidget() ? focusWidget() : container;
     QWidget *candidate = start;
     do {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        if (_panel->isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
+        if (container->isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     } while (candidate != start);
     return true;
+}
+
+void HomeShell::openSettings()
+{
+    if (auto *open = _pages->find<SettingsScreen>())
+        return open->setFocus(Qt::OtherFocusReason);
+    auto *page = new SettingsScreen(_state);
+    page->setObjectName(QStringLiteral("homeSettings"));
+    connect(page, &SettingsScreen::closeRequested, _pages, [this, page] { _pages->close(page); });
+    _pushPage(page);
+}
+
+void HomeShell::openPlans()
+{
+    if (auto *open = _pages->find<PlansScreen>())
+        return open->setFocus(Qt::OtherFocusReason);
+    auto *page = new PlansScreen(_state);
+    page->setObjectName(QStringLiteral("homePlans"));
+    connect(page, &PlansScreen::closeRequested, _pages, [this, page] { _pages->close(page); });
+    _pushPage(page);
+}
+
+void HomeShell::openSupport()
+{
+    if (auto *open = _pages->find<SupportDialog>())
+        return open->setFocus(Qt::OtherFocusReason);
+    auto *dialog = new SupportDialog(_state);
+    dialog->setObjectName(QStringLiteral("homeSupport"));
+    connect(dialog, &SupportDialog::closeRequested, _pages, [this, dialog] { _pages->close(dialog); });
+    _pushPage(dialog);
+}
+
+void HomeShell::_pushPage(QWidget *page)
+{
+    // The sidebar that opened the page slides away; the keyboard returns to where it leaves it.
+    if (_drawer->isOpening())
+        _closeDrawer();
+    _pages->push(page);
 }
 
 void HomeShell::_closeDrawer()

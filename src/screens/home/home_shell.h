@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QShortcut;
 class QToolButton;
 
 namespace zelko {
@@ -11,6 +12,7 @@ class AppState;
 class ChatArea;
 class DrawerOverlay;
 class DrawerPanel;
+class PageStack;
 
 // The screen of a signed-in user: an app bar with the menu and a new chat, the chat area, and the side
 // panel that slides in over both from the reading side. It lays out right to left unless the language
@@ -28,6 +30,14 @@ public:
     QToolButton *menuButton() const { return _menuButton; }
     QToolButton *newChatButton() const { return _newChatButton; }
     QLabel *title() const { return _title; }
+    PageStack *pages() const { return _pages; }
+
+public Q_SLOTS:
+    // Account settings and the wallet open as full pages over the shell, support as a modal dialog;
+    // the chat stays alive underneath. Opening one that is already open only brings the keyboard to it.
+    void openSettings();
+    void openPlans();
+    void openSupport();
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -36,6 +46,9 @@ private:
     void _refresh();
     void _openDrawer();
     void _closeDrawer();
+    // Cycles the keyboard through the controls of `container` alone.
+    bool _focusWithin(QWidget *container, bool next);
+    void _pushPage(QWidget *page);
 
     AppState &_state;
     QString _language;
@@ -45,6 +58,8 @@ private:
     ChatArea *_chatArea;
     DrawerPanel *_panel;
     DrawerOverlay *_drawer;
+    PageStack *_pages;
+    QShortcut *_escape;
 };
 
 } // namespace zelko

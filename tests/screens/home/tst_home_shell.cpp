@@ -7,6 +7,10 @@
 #include "screens/home/empty_chat.h"
 #include "screens/home/error_banner.h"
 #include "screens/home/home_shell.h"
+#include "screens/home/page_stack.h"
+#include "screens/plans/plans_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/support/support_dialog.h"
 #include "support/local_service_required.h"
 #include "widgets/app_announcement_banner.h"
 #include "widgets/chat/message_list_view.h"
@@ -292,6 +296,62 @@ private Q_SLOTS:
         QVERIFY(announcement->isVisible());
         QCOMPARE(area->mainView(), view);
         QVERIFY(area->composer()->isVisible());
+    }
+    // Pages lie over the chat, which keeps streaming underneath; Escape or their close button takes
+    // them away, and the keyboard goes back to where it was.
+    void pagesOpenOverTheLiveChat()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(
+            open(QStringLiteral("en"), { QStringLiteral("--latency-ms"), QStringLiteral("150") }));
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        typeAndSend(QStringLiteral("tell me a story"));
+        QTRY_VERIFY(_state->isSending());
+        QVERIFY(field->hasFocus());
+
+        _shell->openSettings();
+        auto *settings = _shell->pages()->find<SettingsScreen>();
+        QVERIFY(settings);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->mapTo(_shell.get(), QPoint()), QPoint());
+        QCOMPARE(settings->size(), _shell->size());
+        QVERIFY(!field->hasFocus());
+        // Asked again, the open page is kept rather than a second one pushed.
+        _shell->openSettings();
+        QCOMPARE(_shell->findChildren<SettingsScreen *>().size(), 1);
+        // The reply finishes underneath.
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->isSending(), 20000);
+        QVERIFY(!_state->messages()->last().content.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isLoading(), 10000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(_shell->pages()->isEmpty());
+        QTRY_VERIFY(field->hasFocus());
+
+        _shell->resize(1200, 700);
+        _shell->openPlans();
+        auto *plans = _shell->pages()->find<PlansScreen>();
+        QVERIFY(plans);
+        QTRY_VERIFY_WITH_TIMEOUT(!plans->isLoading(), 10000);
+        QTest::mouseClick(plans->closeButton(), Qt::LeftButton);
+        QVERIFY(_shell->pages()->isEmpty());
+        QTRY_VERIFY(field->hasFocus());
+
+        // Support is modal: Tab stays inside it, and Escape closes it.
+        _shell->openSupport();
+        auto *support = _shell->pages()->find<SupportDialog>();
+        QVERIFY(support);
+        QTRY_VERIFY_WITH_TIMEOUT(!support->isLoading(), 10000);
+        for (int step = 0; step < 6; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(support->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == support);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(_shell->pages()->isEmpty());
+        QTRY_VERIFY(field->hasFocus());
+        // With no page open, Escape belongs to the drawer again.
+        QTest::mouseClick(_shell->menuButton(), Qt::LeftButton);
+        QTRY_VERIFY(_shell->drawer()->isOpening());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!_shell->drawer()->isOpening());
     }
 };
 

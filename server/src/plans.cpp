@@ -7,13 +7,14 @@
 namespace zelko {
 namespace {
 
-const std::array<WalletPackage, 5> &packages()
+const std::array<WalletPackage, 6> &packages()
 {
-    static const std::array<WalletPackage, 5> list = { {
+    static const std::array<WalletPackage, 6> list = { {
         { "wallet_100k", "بسته ۱۰۰ هزار تومانی", "100k toman package", 100000, true, false, 400, "pro" },
         { "wallet_250k", "بسته ۲۵۰ هزار تومانی", "250k toman package", 250000, true, true, 1100, "pro" },
         { "wallet_500k", "بسته ۵۰۰ هزار تومانی", "500k toman package", 500000, true, false, 2400, "pro" },
         { "wallet_1m", "بسته سازمانی", "Business package", 1000000, true, false, 5200, "business" },
+        { "wallet_2m", "بسته سازمانی بزرگ", "Large business package", 2000000, true, false, 10800, "business" },
         { "rate_per_word", "تعرفه هر کلمه", "Per-word rate", 0, false, false, 0, "" },
     } };
     return list;

@@ -116,6 +116,9 @@ public:
 
     // Prompts and replies.
     QCoro::Task<void> sendPrompt(QString text, QList<UserMessageAttachment> attachments = {});
+    // Starts sending without waiting for the reply; false when the prompt was refused and nothing
+    // went to the service.
+    bool submitPrompt(QString text, QList<UserMessageAttachment> attachments = {});
     QCoro::Task<void> regenerateResponse();
     QCoro::Task<void> startNewChat();
     // "deep_analysis" or "programming" flips that mode; any other word only announces.
@@ -163,6 +166,8 @@ private:
     void _scheduleRemoteConfigPolling();
 
     // Prompts and replies.
+    // The reply the prompt was sent for, or nothing when the prompt was refused.
+    ReplyPtr _beginPrompt(QString text, QList<UserMessageAttachment> attachments);
     QCoro::Task<void> _readReply(ReplyPtr reply);
     QCoro::Task<void> _streamAssistantResponse(ReplyPtr reply);
     void _applyConversationEvent(const Json &data);

@@ -14,21 +14,36 @@ namespace zelko {
 
 QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment> attachments)
 {
+    if (const ReplyPtr reply = _beginPrompt(std::move(text), std::move(attachments)))
+        co_await _readReply(reply);
+}
+
+bool AppState::submitPrompt(QString text, QList<UserMessageAttachment> attachments)
+{
+    const ReplyPtr reply = _beginPrompt(std::move(text), std::move(attachments));
+    if (!reply)
+        return false;
+    _readReply(reply);
+    return true;
+}
+
+AppState::ReplyPtr AppState::_beginPrompt(QString text, QList<UserMessageAttachment> attachments)
+{
     const QString prompt = text.trimmed();
     if (prompt.isEmpty() && attachments.isEmpty())
-        co_return;
+        return {};
     if (_isSending)
-        co_return;
+        return {};
     const QString language = languageCode();
     if (!_remoteConfig.features.chat) {
         _errorMessage = StateTexts::chatDisabled(language);
         _announce();
-        co_return;
+        return {};
     }
     if (!attachments.isEmpty() && !_remoteConfig.features.attachments) {
         _errorMessage = StateTexts::attachmentsDisabled(language);
         _announce();
-        co_return;
+        return {};
     }
 
     const bool hasImageAttachment = std::any_of(attachments.cbegin(), attachments.cend(),
@@ -39,7 +54,7 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
     if (imageRequest && !_isAuthenticated) {
         _errorMessage = StateTexts::imageNeedsSignIn(language);
         _announce();
-        co_return;
+        return {};
     }
     const ChatMessage userMessage = _localMessage(
         QStringLiteral("local-user-"), QStringLiteral("user"), UserMessageContent::encode(prompt, attachments), false);
@@ -49,7 +64,7 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
             _localMessage(QStringLiteral("local-assistant-"), QStringLiteral("assistant"),
                 StateTexts::walletTooLowForImages(), false) });
         _announce();
-        co_return;
+        return {};
     }
 
     _errorMessage.reset();
@@ -71,7 +86,7 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
     _announce();
 
     _reply = std::make_shared<AssistantReply>(_messages->size() - 1, _chatService->sendMessage(request));
-    co_await _readReply(_reply);
+    return _reply;
 }
 
 QCoro::Task<void> AppState::regenerateResponse()

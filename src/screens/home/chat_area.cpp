@@ -33,7 +33,7 @@ ComposerCallbacks composerCallbacks(AppState &state)
 {
     ComposerCallbacks callbacks;
     callbacks.onSubmit = [&state](const QString &text, const QList<UserMessageAttachment> &attachments) {
-        StateActions::sendPrompt(state, text, attachments);
+        return state.submitPrompt(text, attachments);
     };
     callbacks.onToggleMode = [&state](const QString &mode) { state.toggleMode(mode); };
     return callbacks;

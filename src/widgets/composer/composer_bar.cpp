@@ -199,12 +199,15 @@ void ComposerBar::submit()
     QList<UserMessageAttachment> attachments;
     for (const ComposerAttachment &attachment : std::as_const(_attachments))
         attachments.append(attachment.toUserMessageAttachment());
-    // Cleared before the hand-over, which may change the state (and so this strip) at once.
+    if (!_callbacks.onSubmit)
+        return;
+    // The hand-over may change the state, and so this strip, at once; a refused prompt keeps the draft.
+    const QPointer<ComposerBar> self(this);
+    if (!_callbacks.onSubmit(text, attachments) || !self)
+        return;
     _field->clear();
     _attachments.clear();
     _refreshChips();
-    if (_callbacks.onSubmit)
-        _callbacks.onSubmit(text, attachments);
 }
 
 QCoro::Task<void> ComposerBar::pickAttachment()

@@ -42,6 +42,7 @@ public:
         ComposerCallbacks callbacks;
         callbacks.onSubmit = [this](const QString &text, const QList<UserMessageAttachment> &attachments) {
             submissions.append({ text, attachments });
+            return sendAccepted;
         };
         callbacks.onToggleMode = [this](const QString &mode) { toggled.append(mode); };
         callbacks.pickFile = [this](QWidget *) {
@@ -65,6 +66,8 @@ public:
     QWidget window;
     ComposerBar *bar = nullptr;
     QList<Submission> submissions;
+    // What the state answers a hand-over: false stands for a refused prompt.
+    bool sendAccepted = true;
     QStringList toggled;
     QString pickedPath;
     int picks = 0;
@@ -519,6 +522,41 @@ private Q_SLOTS:
         QCOMPARE(harness.submissions[0].text, QStringLiteral("with a file"));
         QCOMPARE(harness.submissions[0].attachments.size(), 1);
         QCOMPARE(harness.submissions[0].attachments[0].id, QStringLiteral("a1"));
+    }
+
+    // A prompt the state refuses (a switch turned off, signed out, a plan without images) was not sent:
+    // the text and the pending files stay for another try; the next accepted one clears them.
+    void refusedPromptKeepsTheDraft()
+    {
+        ScriptedHttpServer server;
+        server.route("POST", uploadPath, ScriptedReply::json(200, R"({"attachment":{"id":"a1","name":"a.txt"}})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeToken(QStringLiteral("scripted-token"));
+        ComposerHarness harness(english());
+        QVERIFY(harness.exposed());
+        ComposerBar &bar = *harness.bar;
+        harness.pickedPath = writeFile(QStringLiteral("a.txt"), "text");
+        ZELKO_AWAIT_VOID(bar.pickAttachment());
+        QCOMPARE(bar.attachments().size(), 1);
+        bar.textField()->setPlainText(QStringLiteral("draw a fox"));
+
+        harness.sendAccepted = false;
+        QTest::mouseClick(bar.sendButton(), Qt::LeftButton);
+        QCOMPARE(harness.submissions.size(), 1);
+        QCOMPARE(bar.textField()->toPlainText(), QStringLiteral("draw a fox"));
+        QCOMPARE(bar.attachments().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bar.attachmentChips().size(), 1);
+
+        harness.sendAccepted = true;
+        bar.textField()->setFocus();
+        QTest::keyClick(bar.textField(), Qt::Key_Return);
+        QCOMPARE(harness.submissions.size(), 2);
+        QCOMPARE(harness.submissions[1].text, QStringLiteral("draw a fox"));
+        QCOMPARE(harness.submissions[1].attachments.size(), 1);
+        QVERIFY(bar.textField()->toPlainText().isEmpty());
+        QVERIFY(bar.attachments().isEmpty());
+        QTRY_VERIFY(bar.attachmentChips().isEmpty());
     }
 
     // The strip may go while its upload runs: the upload ends quietly, with no notice anywhere.

@@ -7,6 +7,7 @@
 #include "support/saturated_port.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -243,6 +244,36 @@ private Q_SLOTS:
         file.close();
         ZELKO_AWAIT_VOID(state.uploadAvatar(file.fileName(), QStringLiteral("me.png")));
         QCOMPARE(seen, (QStringList { QStringLiteral("/new.png"), QStringLiteral("/served.png") }));
+    }
+
+    // A file that cannot be read fails with the avatar's upload-failure text in the interface
+    // language, not the file system's words, and nothing is sent.
+    void unreadableAvatarFailsWithTheUploadText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("English") << "en"
+                                 << "Could not upload image.";
+        QTest::newRow("Persian") << "fa" << QString::fromUtf8("آپلود تصویر انجام نشد.");
+    }
+
+    void unreadableAvatarFailsWithTheUploadText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        ScriptedHttpServer server;
+        server.route("POST", settingsPath, ScriptedReply::json(200, "{\"locale\":\"" + language.toUtf8() + "\"}"));
+        server.route("POST", settingsPath, ScriptedReply::json(200, R"({"avatar_url":"/new.png"})"));
+        StateScope scope(server.origin());
+        AppState state(fastOptions());
+        ZELKO_AWAIT_VOID(state.setLocale(language));
+        QTemporaryDir dir;
+        ZELKO_AWAIT_FAILURE(failure, ApiException,
+            state.uploadAvatar(dir.filePath(QStringLiteral("missing.png")), QStringLiteral("me.png")));
+        QCOMPARE(failure.message(), message);
+        QTest::qWait(50);
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void paymentsSwitchedOffRefuseWithoutCalling_data()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -105,6 +106,20 @@ private:
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return {};
         return path;
+    }
+
+    // A path the composer takes for a file but cannot open. Permissions do not hold for root, so
+    // there the kernel's write-only setting stands in.
+    QString unreadableFile()
+    {
+        const QString path = writeFile(QStringLiteral("locked.txt"), "secret");
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        for (const QString &candidate : { path, QStringLiteral("/proc/sys/vm/drop_caches") }) {
+            QFile probe(candidate);
+            if (QFileInfo(candidate).isFile() && !probe.open(QIODevice::ReadOnly))
+                return candidate;
+        }
+        return {};
     }
 
     // Signs in against the local service, so uploads carry a token it accepts.
@@ -485,6 +500,41 @@ private Q_SLOTS:
         QCOMPARE(harness.notice(), notice);
         QVERIFY(harness.bar->attachments().isEmpty());
         QVERIFY(harness.bar->attachmentChips().isEmpty());
+    }
+
+    // The file system's description of the failure is no text for the user: the upload-failure text
+    // in the interface language stands for it, and nothing is sent.
+    void unreadableFileShowsTheUploadFailure_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("English") << "en"
+                                 << "Could not upload file.";
+        QTest::newRow("Persian") << "fa" << QString::fromUtf8("آپلود فایل انجام نشد.");
+    }
+
+    void unreadableFileShowsTheUploadFailure()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        const QString path = unreadableFile();
+        if (path.isEmpty())
+            QSKIP("No file here is unreadable to this user.");
+        ScriptedHttpServer server;
+        server.route("POST", uploadPath, ScriptedReply::json(200, R"({"attachment":{"id":"a1"}})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeToken(QStringLiteral("scripted-token"));
+        ComposerParameters parameters;
+        parameters.languageCode = language;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        harness.pickedPath = path;
+        ZELKO_AWAIT_VOID(harness.bar->pickAttachment());
+        QCOMPARE(harness.notice(), notice);
+        QVERIFY(harness.bar->attachments().isEmpty());
+        QVERIFY(!harness.bar->isUploading());
+        QTest::qWait(50);
+        QVERIFY(server.requests().isEmpty());
     }
 
     void uploadInProgressHoldsSendAndShowsSpinner()

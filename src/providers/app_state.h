@@ -164,6 +164,8 @@ private:
     QCoro::Task<void> _writeLocale(QString languageCode);
     QCoro::Task<void> _finalizeLogout(QLocale localeBeforeLogout);
     void _scheduleRemoteConfigPolling();
+    void _scheduleRemoteConfigRetry();
+    void _startRemoteConfigTimer(std::chrono::milliseconds interval, bool singleShot);
 
     // Prompts and replies.
     // The reply the prompt was sent for, or nothing when the prompt was refused.
@@ -203,7 +205,10 @@ private:
     std::unique_ptr<PaymentService> _paymentService;
     std::unique_ptr<MobileAppConfigService> _appConfigService;
     std::unique_ptr<RemoteConfigStorage> _remoteConfigStorage;
+    // Polls the configuration once one was fetched; until then, retries it after a growing pause.
     std::unique_ptr<QTimer> _remoteConfigTimer;
+    bool _remoteConfigFetched = false;
+    int _remoteConfigFailures = 0;
     bool _isBootstrapping = false;
     bool _isAuthenticated = false;
     RemoteAppConfig _remoteConfig = RemoteAppConfig::defaults();

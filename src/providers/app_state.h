@@ -110,6 +110,7 @@ public:
 
     // Sign-in.
     QCoro::Task<void> sendLoginCode(QString mobile);
+    // Fails with SessionCheckFailure when the code was accepted but no session came of it.
     QCoro::Task<void> verifyLoginCode(QString code);
     QCoro::Task<bool> hasPendingLoginCode();
     QCoro::Task<std::optional<QString>> pendingLoginMobile();

@@ -3,6 +3,7 @@
 #include "core/content/app_strings.h"
 #include "providers/app_locales.h"
 #include "providers/app_state.h"
+#include "providers/session_check_failure.h"
 #include "providers/state_texts.h"
 #include "services/push_notification_service.h"
 
@@ -60,6 +61,8 @@ QCoro::Task<void> AppState::verifyLoginCode(QString code)
             co_return;
     }
     _announce();
+    if (!_isAuthenticated)
+        throw SessionCheckFailure(session.status);
 }
 
 QCoro::Task<bool> AppState::hasPendingLoginCode()

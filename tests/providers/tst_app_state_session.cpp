@@ -3,6 +3,7 @@
 #include "core/storage/locale_storage.h"
 #include "providers/app_state.h"
 #include "providers/expected_texts.h"
+#include "providers/session_check_failure.h"
 #include "providers/state_fixture.h"
 #include "support/saturated_port.h"
 
@@ -185,6 +186,34 @@ private Q_SLOTS:
         ZELKO_AWAIT_VOID(state.verifyLoginCode(QStringLiteral("12345")));
         QVERIFY(state.isAuthenticated());
         QVERIFY(!state.profile());
+    }
+
+    // The code was accepted but the session it opened is refused: the caller learns it, and
+    // nothing is signed in.
+    void refusedSessionAfterTheCodeReachesTheCaller_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("token refused") << 401 << QByteArray(R"({"error":"unauthorized"})");
+        QTest::newRow("not ok") << 200 << QByteArray(R"({"ok":false})");
+    }
+
+    void refusedSessionAfterTheCodeReachesTheCaller()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        ScriptedHttpServer server;
+        server.route("POST", authPath, ScriptedReply::json(200, R"({"token":"tok-1"})"));
+        server.route("GET", sessionPath, ScriptedReply::json(status, reply));
+        StateScope scope(server.origin());
+        scope.storeChallenge(QStringLiteral("ch-1"), QStringLiteral("09121234567"));
+        AppState state(fastOptions());
+
+        ZELKO_AWAIT_FAILURE(failure, SessionCheckFailure, state.verifyLoginCode(QStringLiteral("12345")));
+        QCOMPARE(failure.status(), SessionStatus::unauthorized);
+        QVERIFY(!state.isAuthenticated());
+        QVERIFY(!state.profile());
+        QVERIFY(!scope.storedToken());
     }
 
     void refusedCodeReachesTheCaller()

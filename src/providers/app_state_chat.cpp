@@ -32,7 +32,8 @@ AppState::ReplyPtr AppState::_beginPrompt(QString text, QList<UserMessageAttachm
     const QString prompt = text.trimmed();
     if (prompt.isEmpty() && attachments.isEmpty())
         return {};
-    if (_isSending)
+    // While a conversation loads there is no list yet to add the prompt to.
+    if (_isSending || _isLoadingConversation)
         return {};
     const QString language = languageCode();
     if (!_remoteConfig.features.chat) {
@@ -85,13 +86,14 @@ AppState::ReplyPtr AppState::_beginPrompt(QString text, QList<UserMessageAttachm
         { userMessage, _localMessage(QStringLiteral("local-assistant-"), QStringLiteral("assistant"), {}, true) });
     _announce();
 
-    _reply = std::make_shared<AssistantReply>(_messages->size() - 1, _chatService->sendMessage(request));
+    _reply = std::make_shared<AssistantReply>(
+        request.conversationId, _messages->size() - 1, _chatService->sendMessage(request));
     return _reply;
 }
 
 QCoro::Task<void> AppState::regenerateResponse()
 {
-    if (_isSending || !_activeConversationId || _activeConversationId->isEmpty())
+    if (_isSending || _isLoadingConversation || !_activeConversationId || _activeConversationId->isEmpty())
         co_return;
     const MessageList current = messages();
     if (current->isEmpty() || current->last().role != u"assistant")
@@ -106,12 +108,13 @@ QCoro::Task<void> AppState::regenerateResponse()
     _announce();
 
     _reply = std::make_shared<AssistantReply>(
-        _messages->size() - 1, _chatService->regenerateMessage(*_activeConversationId));
+        *_activeConversationId, _messages->size() - 1, _chatService->regenerateMessage(*_activeConversationId));
     co_await _readReply(_reply);
 }
 
 // Reads the reply, refreshes the list after it, and ends the send whatever happened, unless the
-// conversation was replaced meanwhile: then the reply is left where it stopped.
+// reply was given up meanwhile: then it is left where it stopped. A reply whose conversation was left
+// is read to its end all the same, so the service finishes and stores it.
 QCoro::Task<void> AppState::_readReply(ReplyPtr reply)
 {
     const QPointer<AppState> self(this);
@@ -126,6 +129,19 @@ QCoro::Task<void> AppState::_readReply(ReplyPtr reply)
     reply->stream.stop();
     if (!self || reply->abandoned)
         co_return;
+    if (reply->detached) {
+        _backgroundReplies.removeOne(reply);
+        // Its conversation is not shown, so a failure has no place to show; the list still learns
+        // of the conversation's new state.
+        if (failure) {
+            try {
+                co_await refreshConversations();
+            } catch (...) {
+                // The next refresh brings it.
+            }
+        }
+        co_return;
+    }
     if (failure) {
         _errorMessage = _messageFrom(failure);
         const MessageList list = messages();

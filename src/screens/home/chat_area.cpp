@@ -117,6 +117,7 @@ void ChatArea::refresh()
     _composer->setParameters({
         .languageCode = language,
         .isSending = _state.isSending(),
+        .isLoadingConversation = _state.isLoadingConversation(),
         .webSearchEnabled = false,
         .deepAnalysisEnabled = _state.deepAnalysisEnabled(),
         .programmingEnabled = _state.programmingEnabled(),

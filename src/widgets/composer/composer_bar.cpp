@@ -169,7 +169,7 @@ void ComposerBar::_apply()
 
     _attachButton->setVisible(p.attachmentsEnabled);
     _attachButton->setEnabled(_canAttach());
-    _sendButton->setEnabled(p.chatEnabled && !p.isSending);
+    _sendButton->setEnabled(p.chatEnabled && !p.isSending && !p.isLoadingConversation);
     _sendButton->setBusy(p.isSending);
 
     _internet->setText(AppStrings::composerModeInternet(language));
@@ -194,7 +194,7 @@ void ComposerBar::submit()
     const QString text = _field->toPlainText().trimmed();
     if (text.isEmpty() && _attachments.isEmpty())
         return;
-    if (_parameters.isSending || _uploading)
+    if (_parameters.isSending || _parameters.isLoadingConversation || _uploading)
         return;
     QList<UserMessageAttachment> attachments;
     for (const ComposerAttachment &attachment : std::as_const(_attachments))

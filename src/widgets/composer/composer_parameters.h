@@ -17,6 +17,8 @@ struct ComposerParameters
     QString languageCode = QStringLiteral("fa");
     // A reply is being sent or streamed.
     bool isSending = false;
+    // The open conversation is loading: typing goes on, sending waits until it has landed.
+    bool isLoadingConversation = false;
     // Internet mode: shown, never available.
     bool webSearchEnabled = false;
     bool deepAnalysisEnabled = false;

@@ -305,6 +305,29 @@ private Q_SLOTS:
         QVERIFY(harness.bar->textField()->hasFocus());
     }
 
+    // While the open conversation loads, typing goes on but nothing can be sent: the prompt would
+    // have no list to join yet.
+    void nothingIsSentWhileAConversationLoads()
+    {
+        ComposerParameters parameters = english();
+        parameters.isLoadingConversation = true;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        QVERIFY(harness.bar->textField()->isEnabled());
+        QVERIFY(!harness.bar->sendButton()->isEnabled());
+        QVERIFY(!harness.bar->sendButton()->isBusy());
+        harness.bar->textField()->setPlainText(QStringLiteral("typed while loading"));
+        harness.bar->submit();
+        QVERIFY(harness.submissions.isEmpty());
+
+        parameters.isLoadingConversation = false;
+        harness.bar->setParameters(parameters);
+        QVERIFY(harness.bar->sendButton()->isEnabled());
+        QTest::mouseClick(harness.bar->sendButton(), Qt::LeftButton);
+        QCOMPARE(harness.submissions.size(), 1);
+        QCOMPARE(harness.submissions[0].text, QStringLiteral("typed while loading"));
+    }
+
     void shiftEnterBreaksTheLineAndPasteKeepsBreaks()
     {
         ComposerHarness harness(english());

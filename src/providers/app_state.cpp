@@ -28,7 +28,7 @@ AppState::AppState(AppStateOptions options, QObject *parent)
 AppState::~AppState()
 {
     // The reader of a reply in progress wakes later from the event loop and finds the state gone.
-    _abandonReply();
+    _abandonAllReplies();
 }
 
 QString AppState::languageCode() const
@@ -121,6 +121,39 @@ void AppState::_abandonReply()
     reply->abandoned = true;
     reply->stream.stop();
     _isSending = false;
+}
+
+void AppState::_abandonAllReplies()
+{
+    _abandonReply();
+    for (const ReplyPtr &reply : std::exchange(_backgroundReplies, {})) {
+        reply->abandoned = true;
+        reply->stream.stop();
+    }
+}
+
+void AppState::_detachReply()
+{
+    const ReplyPtr reply = std::exchange(_reply, nullptr);
+    if (!reply)
+        return;
+    _materializeStreamedText();
+    reply->detachedMessages = *_messages;
+    reply->detached = true;
+    _backgroundReplies.append(reply);
+    _isSending = false;
+}
+
+AppState::ReplyPtr AppState::_takeBackgroundReply(const QString &conversationId)
+{
+    for (qsizetype at = 0; at < _backgroundReplies.size(); ++at) {
+        const ReplyPtr reply = _backgroundReplies.at(at);
+        if (!reply->conversationId.isEmpty() && reply->conversationId == conversationId) {
+            _backgroundReplies.removeAt(at);
+            return reply;
+        }
+    }
+    return {};
 }
 
 void AppState::_replaceOpenConversation()

@@ -110,12 +110,16 @@ public:
 
     // Sign-in.
     QCoro::Task<void> sendLoginCode(QString mobile);
+    // Fails with SessionCheckFailure when the code was accepted but no session came of it.
     QCoro::Task<void> verifyLoginCode(QString code);
     QCoro::Task<bool> hasPendingLoginCode();
     QCoro::Task<std::optional<QString>> pendingLoginMobile();
 
     // Prompts and replies.
     QCoro::Task<void> sendPrompt(QString text, QList<UserMessageAttachment> attachments = {});
+    // Starts sending without waiting for the reply; false when the prompt was refused and nothing
+    // went to the service.
+    bool submitPrompt(QString text, QList<UserMessageAttachment> attachments = {});
     QCoro::Task<void> regenerateResponse();
     QCoro::Task<void> startNewChat();
     // "deep_analysis" or "programming" flips that mode; any other word only announces.
@@ -161,14 +165,18 @@ private:
     QCoro::Task<void> _writeLocale(QString languageCode);
     QCoro::Task<void> _finalizeLogout(QLocale localeBeforeLogout);
     void _scheduleRemoteConfigPolling();
+    void _scheduleRemoteConfigRetry();
+    void _startRemoteConfigTimer(std::chrono::milliseconds interval, bool singleShot);
 
     // Prompts and replies.
+    // The reply the prompt was sent for, or nothing when the prompt was refused.
+    ReplyPtr _beginPrompt(QString text, QList<UserMessageAttachment> attachments);
     QCoro::Task<void> _readReply(ReplyPtr reply);
     QCoro::Task<void> _streamAssistantResponse(ReplyPtr reply);
-    void _applyConversationEvent(const Json &data);
+    void _applyConversationEvent(AssistantReply &reply, const Json &data);
     // False when the event ends the reading with an answer of its own; throws for a failing one.
     bool _applyReplyEvent(const ReplyPtr &reply, const SseEvent &event);
-    void _applyErrorEvent(const AssistantReply &reply, const Json &data);
+    void _applyErrorEvent(AssistantReply &reply, const Json &data);
     void _finishReplyAtEnd(AssistantReply &reply);
     // The placeholder as last written, its streamed text aside: its id, role and time never change.
     const ChatMessage &_placeholderOf(const AssistantReply &reply) const;
@@ -184,6 +192,16 @@ private:
     void _materializeStreamedText() const;
     // The reply in progress, if any, must not write again: its conversation is being replaced.
     void _abandonReply();
+    // Every reply still read, shown or not, stops: the session ends.
+    void _abandonAllReplies();
+    // The open conversation is left while its reply streams: the reply is read on in the background.
+    void _detachReply();
+    // The reply still streaming for `conversationId` in the background, taken back to be shown.
+    ReplyPtr _takeBackgroundReply(const QString &conversationId);
+    // Shows `reply`, taken back from the background, with its conversation as it has come so far.
+    void _showLiveReply(ReplyPtr reply);
+    // The reply's placeholder takes `message`, in the open list or in the reply's own copy.
+    void _writeReplyMessage(AssistantReply &reply, ChatMessage message);
     // The open conversation is being replaced: no reply and no earlier load may write into it.
     void _replaceOpenConversation();
 
@@ -198,7 +216,10 @@ private:
     std::unique_ptr<PaymentService> _paymentService;
     std::unique_ptr<MobileAppConfigService> _appConfigService;
     std::unique_ptr<RemoteConfigStorage> _remoteConfigStorage;
+    // Polls the configuration once one was fetched; until then, retries it after a growing pause.
     std::unique_ptr<QTimer> _remoteConfigTimer;
+    bool _remoteConfigFetched = false;
+    int _remoteConfigFailures = 0;
     bool _isBootstrapping = false;
     bool _isAuthenticated = false;
     RemoteAppConfig _remoteConfig = RemoteAppConfig::defaults();
@@ -223,8 +244,10 @@ private:
     bool _programmingEnabled = false;
     std::unique_ptr<LocaleStorage> _localeStorage;
 
-    // The reply being read, while isSending.
+    // The reply of the open conversation being read, while isSending.
     ReplyPtr _reply;
+    // Replies read on to their end after their conversation was left.
+    QList<ReplyPtr> _backgroundReplies;
     // A reply whose placeholder in _messages does not show its latest streamed text yet.
     mutable ReplyPtr _uncleanedReply;
     QTimer _streamAnnounceTimer;

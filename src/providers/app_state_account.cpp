@@ -1,6 +1,9 @@
 #include "core/api/api_exception.h"
+#include "core/api/unreadable_file_error.h"
+#include "core/content/app_strings.h"
 #include "providers/app_locales.h"
 #include "providers/app_state.h"
+#include "providers/session_check_failure.h"
 #include "providers/state_texts.h"
 #include "services/push_notification_service.h"
 
@@ -58,6 +61,8 @@ QCoro::Task<void> AppState::verifyLoginCode(QString code)
             co_return;
     }
     _announce();
+    if (!_isAuthenticated)
+        throw SessionCheckFailure(session.status);
 }
 
 QCoro::Task<bool> AppState::hasPendingLoginCode()
@@ -84,7 +89,15 @@ QCoro::Task<void> AppState::saveProfile(QString firstName, QString lastName, QSt
 QCoro::Task<void> AppState::uploadAvatar(QString filePath, QString fileName)
 {
     const QPointer<AppState> self(this);
-    const QString avatarUrl = co_await _settingsService->uploadAvatar(filePath, fileName);
+    QString avatarUrl;
+    try {
+        avatarUrl = co_await _settingsService->uploadAvatar(filePath, fileName);
+    } catch (const UnreadableFileError &) {
+        // The file system's own words are no text for the user.
+        if (!self)
+            throw;
+        throw ApiException(AppStrings::settingsAvatarUploadFailed(languageCode()));
+    }
     if (!self)
         co_return;
     if (!avatarUrl.isEmpty() && _settings) {

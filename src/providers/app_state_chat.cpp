@@ -14,21 +14,37 @@ namespace zelko {
 
 QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment> attachments)
 {
+    if (const ReplyPtr reply = _beginPrompt(std::move(text), std::move(attachments)))
+        co_await _readReply(reply);
+}
+
+bool AppState::submitPrompt(QString text, QList<UserMessageAttachment> attachments)
+{
+    const ReplyPtr reply = _beginPrompt(std::move(text), std::move(attachments));
+    if (!reply)
+        return false;
+    _readReply(reply);
+    return true;
+}
+
+AppState::ReplyPtr AppState::_beginPrompt(QString text, QList<UserMessageAttachment> attachments)
+{
     const QString prompt = text.trimmed();
     if (prompt.isEmpty() && attachments.isEmpty())
-        co_return;
-    if (_isSending)
-        co_return;
+        return {};
+    // While a conversation loads there is no list yet to add the prompt to.
+    if (_isSending || _isLoadingConversation)
+        return {};
     const QString language = languageCode();
     if (!_remoteConfig.features.chat) {
         _errorMessage = StateTexts::chatDisabled(language);
         _announce();
-        co_return;
+        return {};
     }
     if (!attachments.isEmpty() && !_remoteConfig.features.attachments) {
         _errorMessage = StateTexts::attachmentsDisabled(language);
         _announce();
-        co_return;
+        return {};
     }
 
     const bool hasImageAttachment = std::any_of(attachments.cbegin(), attachments.cend(),
@@ -39,7 +55,7 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
     if (imageRequest && !_isAuthenticated) {
         _errorMessage = StateTexts::imageNeedsSignIn(language);
         _announce();
-        co_return;
+        return {};
     }
     const ChatMessage userMessage = _localMessage(
         QStringLiteral("local-user-"), QStringLiteral("user"), UserMessageContent::encode(prompt, attachments), false);
@@ -49,7 +65,7 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
             _localMessage(QStringLiteral("local-assistant-"), QStringLiteral("assistant"),
                 StateTexts::walletTooLowForImages(), false) });
         _announce();
-        co_return;
+        return {};
     }
 
     _errorMessage.reset();
@@ -70,13 +86,14 @@ QCoro::Task<void> AppState::sendPrompt(QString text, QList<UserMessageAttachment
         { userMessage, _localMessage(QStringLiteral("local-assistant-"), QStringLiteral("assistant"), {}, true) });
     _announce();
 
-    _reply = std::make_shared<AssistantReply>(_messages->size() - 1, _chatService->sendMessage(request));
-    co_await _readReply(_reply);
+    _reply = std::make_shared<AssistantReply>(
+        request.conversationId, _messages->size() - 1, _chatService->sendMessage(request));
+    return _reply;
 }
 
 QCoro::Task<void> AppState::regenerateResponse()
 {
-    if (_isSending || !_activeConversationId || _activeConversationId->isEmpty())
+    if (_isSending || _isLoadingConversation || !_activeConversationId || _activeConversationId->isEmpty())
         co_return;
     const MessageList current = messages();
     if (current->isEmpty() || current->last().role != u"assistant")
@@ -91,12 +108,13 @@ QCoro::Task<void> AppState::regenerateResponse()
     _announce();
 
     _reply = std::make_shared<AssistantReply>(
-        _messages->size() - 1, _chatService->regenerateMessage(*_activeConversationId));
+        *_activeConversationId, _messages->size() - 1, _chatService->regenerateMessage(*_activeConversationId));
     co_await _readReply(_reply);
 }
 
 // Reads the reply, refreshes the list after it, and ends the send whatever happened, unless the
-// conversation was replaced meanwhile: then the reply is left where it stopped.
+// reply was given up meanwhile: then it is left where it stopped. A reply whose conversation was left
+// is read to its end all the same, so the service finishes and stores it.
 QCoro::Task<void> AppState::_readReply(ReplyPtr reply)
 {
     const QPointer<AppState> self(this);
@@ -111,6 +129,19 @@ QCoro::Task<void> AppState::_readReply(ReplyPtr reply)
     reply->stream.stop();
     if (!self || reply->abandoned)
         co_return;
+    if (reply->detached) {
+        _backgroundReplies.removeOne(reply);
+        // Its conversation is not shown, so a failure has no place to show; the list still learns
+        // of the conversation's new state.
+        if (failure) {
+            try {
+                co_await refreshConversations();
+            } catch (...) {
+                // The next refresh brings it.
+            }
+        }
+        co_return;
+    }
     if (failure) {
         _errorMessage = _messageFrom(failure);
         const MessageList list = messages();

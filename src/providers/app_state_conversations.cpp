@@ -1,20 +1,30 @@
 #include "providers/app_state.h"
+#include "providers/assistant_reply.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace zelko {
 
 // A load that finishes after the open conversation was replaced (another one opened, a new chat, the
 // open one deleted, logout) is dropped; it still ends the loading state when no later load began.
+// A reply still streaming in the conversation left is read on in the background; opening its
+// conversation again shows it live, as far as it has come, instead of the service's older copy.
 QCoro::Task<void> AppState::openConversation(QString conversationId)
 {
     const QPointer<AppState> self(this);
+    _detachReply();
     _replaceOpenConversation();
-    const quint64 conversation = _openConversationGeneration;
     const quint64 load = ++_conversationLoadGeneration;
     _activeConversationId = conversationId;
-    _isLoadingConversation = true;
     _errorMessage.reset();
+    if (const ReplyPtr live = _takeBackgroundReply(conversationId)) {
+        _showLiveReply(live);
+        co_return;
+    }
+    const quint64 conversation = _openConversationGeneration;
+    _isLoadingConversation = true;
     _announce();
 
     std::optional<QList<ChatMessage>> loaded;
@@ -27,8 +37,6 @@ QCoro::Task<void> AppState::openConversation(QString conversationId)
     if (!self || load != _conversationLoadGeneration)
         co_return;
     if (conversation == _openConversationGeneration) {
-        // A prompt sent while the conversation loaded is replaced with the rest of the list.
-        _abandonReply();
         if (loaded) {
             _setMessages(makeSharedList(std::move(*loaded)));
         } else {
@@ -36,6 +44,19 @@ QCoro::Task<void> AppState::openConversation(QString conversationId)
             _setMessages(makeSharedList<ChatMessage>());
         }
     }
+    _isLoadingConversation = false;
+    _announce();
+}
+
+void AppState::_showLiveReply(ReplyPtr reply)
+{
+    reply->detached = false;
+    _setMessages(makeSharedList(std::exchange(reply->detachedMessages, {})));
+    // Text that arrived while the conversation was not shown is cleaned when the list is read.
+    if (!reply->showsImage && _placeholderOf(*reply).isStreaming)
+        _uncleanedReply = reply;
+    _reply = std::move(reply);
+    _isSending = true;
     _isLoadingConversation = false;
     _announce();
 }

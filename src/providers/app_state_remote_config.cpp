@@ -3,6 +3,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace zelko {
 
 namespace {
@@ -29,7 +31,12 @@ QCoro::Task<void> AppState::refreshRemoteConfig(bool silent)
         co_return;
     if (fetched) {
         _remoteConfig = std::move(*fetched);
+        _remoteConfigFetched = true;
         _scheduleRemoteConfigPolling();
+    } else if (!_remoteConfigFetched) {
+        // A client started offline must still learn of maintenance, a forced update or switched-off
+        // features once the service is reachable.
+        _scheduleRemoteConfigRetry();
     }
     if (!silent)
         _isRefreshingRemoteConfig = false;
@@ -40,10 +47,26 @@ QCoro::Task<void> AppState::refreshRemoteConfig(bool silent)
 // period applies at once.
 void AppState::_scheduleRemoteConfigPolling()
 {
+    _startRemoteConfigTimer(_timings.pollSecond * _remoteConfig.refreshSeconds, false);
+}
+
+// One second after the first failure, doubling with each further one, and never longer than the
+// default polling period.
+void AppState::_scheduleRemoteConfigRetry()
+{
+    const int doublings = std::min(_remoteConfigFailures, 16);
+    const int seconds = std::min(1 << doublings, RemoteAppConfig::defaults().refreshSeconds);
+    ++_remoteConfigFailures;
+    _startRemoteConfigTimer(_timings.pollSecond * seconds, true);
+}
+
+void AppState::_startRemoteConfigTimer(std::chrono::milliseconds interval, bool singleShot)
+{
     if (_disposed)
         return;
     _remoteConfigTimer = std::make_unique<QTimer>();
-    _remoteConfigTimer->setInterval(_timings.pollSecond * _remoteConfig.refreshSeconds);
+    _remoteConfigTimer->setInterval(interval);
+    _remoteConfigTimer->setSingleShot(singleShot);
     connect(_remoteConfigTimer.get(), &QTimer::timeout, this, [this] {
         refreshRemoteConfig(true); // runs on by itself
     });

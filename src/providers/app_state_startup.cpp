@@ -264,6 +264,7 @@ QCoro::Task<void> AppState::_writeLocale(QString languageCode)
 QCoro::Task<void> AppState::logout()
 {
     const QLocale localeBeforeLogout = _locale;
+    _abandonAllReplies();
     _replaceOpenConversation();
     ++_sessionGeneration;
     _isAuthenticated = false;

@@ -37,7 +37,7 @@ QCoro::Task<void> AppState::_streamAssistantResponse(ReplyPtr reply)
         if (!event)
             break;
         if (event->event == u"conversation") {
-            _applyConversationEvent(event->data);
+            _applyConversationEvent(*reply, event->data);
             // The next event waits for the list, which also holds back reading the stream.
             co_await refreshConversations();
             if (!self || reply->abandoned)
@@ -53,13 +53,16 @@ QCoro::Task<void> AppState::_streamAssistantResponse(ReplyPtr reply)
     co_await _syncAssistantMessageFromServer(reply);
 }
 
-void AppState::_applyConversationEvent(const Json &data)
+void AppState::_applyConversationEvent(AssistantReply &reply, const Json &data)
 {
     const QString id = jsonTextOr(data, "id");
     const QString title = jsonTextOr(data, "title").trimmed();
     if (id.isEmpty())
         return;
-    _activeConversationId = id;
+    reply.conversationId = id;
+    // A reply read in the background names its own conversation, not the one open now.
+    if (!reply.detached)
+        _activeConversationId = id;
     if (!title.isEmpty()) {
         std::optional<QString> folderId;
         for (const Conversation &conversation : *_conversations) {
@@ -92,16 +95,19 @@ bool AppState::_applyReplyEvent(const ReplyPtr &reply, const SseEvent &event)
             reply->rawText = content;
         else
             reply->rawText += content;
-        // Cleaned when the messages are next read (see _materializeStreamedText).
-        _uncleanedReply = reply;
         reply->showsImage = false;
-        _announceStreamedText();
+        // Cleaned when the messages are next read (see _materializeStreamedText); a reply read in
+        // the background is cleaned when its conversation is shown again.
+        if (!reply->detached) {
+            _uncleanedReply = reply;
+            _announceStreamedText();
+        }
         return true;
     }
     if (event.event == u"image") {
         reply->imagePayload = imagePayloadOf(data);
         const bool hasImages = !GeneratedImageContent::parse(reply->imagePayload).images.isEmpty();
-        _replaceMessageAt(reply->index, _placeholderOf(*reply).copyWith(reply->imagePayload, !hasImages));
+        _writeReplyMessage(*reply, _placeholderOf(*reply).copyWith(reply->imagePayload, !hasImages));
         _announce();
         reply->showsImage = true;
         return true;
@@ -114,11 +120,11 @@ bool AppState::_applyReplyEvent(const ReplyPtr &reply, const SseEvent &event)
         if (const std::optional<QString> content = jsonText(data, "assistant_content"); content && !isBlank(*content))
             reply->finalText = *content;
         if (reply->showsImage) {
-            _replaceMessageAt(reply->index, _placeholderOf(*reply).copyWith(reply->imagePayload, false));
+            _writeReplyMessage(*reply, _placeholderOf(*reply).copyWith(reply->imagePayload, false));
         } else {
             const QString finalText = reply->finalText.value_or(QString()).trimmed();
             reply->rawText = AssistantContentSanitizer::sanitize(finalText.isEmpty() ? reply->rawText : finalText);
-            _replaceMessageAt(reply->index, _placeholderOf(*reply).copyWith(reply->rawText, false));
+            _writeReplyMessage(*reply, _placeholderOf(*reply).copyWith(reply->rawText, false));
         }
         _announce();
         return true;
@@ -130,13 +136,13 @@ bool AppState::_applyReplyEvent(const ReplyPtr &reply, const SseEvent &event)
     return true;
 }
 
-void AppState::_applyErrorEvent(const AssistantReply &reply, const Json &data)
+void AppState::_applyErrorEvent(AssistantReply &reply, const Json &data)
 {
     std::optional<QString> serviceMessage = jsonText(data, "message");
     if (!serviceMessage)
         serviceMessage = jsonText(data, "error");
     if (jsonIsTrue(data, "image_limit_reached")) {
-        _replaceMessageAt(reply.index, _placeholderOf(reply).copyWith(StateTexts::walletTooLowForImages(), false));
+        _writeReplyMessage(reply, _placeholderOf(reply).copyWith(StateTexts::walletTooLowForImages(), false));
         _announce();
         return;
     }
@@ -144,7 +150,7 @@ void AppState::_applyErrorEvent(const AssistantReply &reply, const Json &data)
         // Without a message of the service's own the quota text explains the limit; the stream
         // error would misreport a reply the service refused on purpose.
         const QString answer = PlanQuotaHelper::resolveLimitMessage(serviceMessage.value_or(QString()));
-        _replaceMessageAt(reply.index, _placeholderOf(reply).copyWith(answer, false));
+        _writeReplyMessage(reply, _placeholderOf(reply).copyWith(answer, false));
         _announce();
         return;
     }
@@ -155,12 +161,22 @@ void AppState::_finishReplyAtEnd(AssistantReply &reply)
 {
     const QString content
         = reply.showsImage ? reply.imagePayload : _finalizeAssistantText(reply.rawText, reply.finalText);
-    _replaceMessageAt(reply.index, _placeholderOf(reply).copyWith(content, false));
+    _writeReplyMessage(reply, _placeholderOf(reply).copyWith(content, false));
 }
 
 const ChatMessage &AppState::_placeholderOf(const AssistantReply &reply) const
 {
-    return _messages->at(reply.index);
+    return reply.detached ? reply.detachedMessages.at(reply.index) : _messages->at(reply.index);
+}
+
+void AppState::_writeReplyMessage(AssistantReply &reply, ChatMessage message)
+{
+    if (!reply.detached) {
+        _replaceMessageAt(reply.index, std::move(message));
+        return;
+    }
+    if (reply.index >= 0 && reply.index < reply.detachedMessages.size())
+        reply.detachedMessages[reply.index] = std::move(message);
 }
 
 QString AppState::_finalizeAssistantText(const QString &text, const std::optional<QString> &finalText)
@@ -170,10 +186,13 @@ QString AppState::_finalizeAssistantText(const QString &text, const std::optiona
 }
 
 // The reply is matched with the stored conversation by position only: the last stored assistant
-// message is taken as its copy.
+// message is taken as its copy. A reply that ended in the background is left as it is: its
+// conversation is loaded from the service when it is opened again.
 QCoro::Task<void> AppState::_syncAssistantMessageFromServer(ReplyPtr reply)
 {
     const QPointer<AppState> self(this);
+    if (reply->detached)
+        co_return;
     const qsizetype index = reply->index;
     const MessageList list = messages();
     if (index < 0 || index >= list->size() || list->at(index).role != u"assistant")
@@ -182,7 +201,7 @@ QCoro::Task<void> AppState::_syncAssistantMessageFromServer(ReplyPtr reply)
     const QString localText = AssistantContentSanitizer::sanitize(local.content);
     const bool localImage = GeneratedImageContent::isGeneratedImage(local.content);
 
-    const QString conversationId = _activeConversationId.value_or(QString());
+    const QString conversationId = reply->conversationId;
     if (conversationId.isEmpty()) {
         if (isBlank(localText) && !localImage)
             _removeAssistantMessageAt(index);
@@ -201,7 +220,7 @@ QCoro::Task<void> AppState::_syncAssistantMessageFromServer(ReplyPtr reply)
     } catch (...) {
         // Treated as if the service had no copy.
     }
-    if (!self || reply->abandoned)
+    if (!self || reply->abandoned || reply->detached)
         co_return;
 
     if (stored) {

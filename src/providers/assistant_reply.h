@@ -1,23 +1,33 @@
 #pragma once
 
+#include "models/chat_message.h"
 #include "providers/reply_stream.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace zelko {
 
-// What the reader of one streamed reply keeps while it works: where the reply's placeholder stands
-// in the message list, the text and image payload received so far, and the stream itself.
+// What the reader of one streamed reply keeps while it works: its conversation, where the reply's
+// placeholder stands in that conversation's messages, the text and image payload received so far,
+// and the stream itself.
 struct AssistantReply
 {
-    AssistantReply(qsizetype placeholderIndex, QCoro::AsyncGenerator<SseEvent> events)
-        : index(placeholderIndex)
+    AssistantReply(QString conversation, qsizetype placeholderIndex, QCoro::AsyncGenerator<SseEvent> events)
+        : conversationId(std::move(conversation))
+        , index(placeholderIndex)
         , stream(std::move(events))
     { }
 
+    // Empty until the service names the conversation a new chat became.
+    QString conversationId;
     qsizetype index;
+    // Set while another conversation is open: the reply is read on and written into its own copy of
+    // its conversation's messages, taken when that conversation was left.
+    bool detached = false;
+    QList<ChatMessage> detachedMessages;
     // The streamed pieces as received, before cleaning.
     QString rawText;
     QString imagePayload;
@@ -26,7 +36,7 @@ struct AssistantReply
     // The text the service named final in its `done` event.
     std::optional<QString> finalText;
     ReplyStream stream;
-    // Set when the conversation was replaced under the reply: it must not write again.
+    // Set when the reply was given up (its conversation deleted, logout): it must not write again.
     bool abandoned = false;
 };
 

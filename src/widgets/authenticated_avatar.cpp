@@ -3,6 +3,7 @@
 #include "config/api_config.h"
 #include "core/api/reply_failure.h"
 #include "core/api/reply_monitor.h"
+#include "core/storage/byte_cache.h"
 #include "core/storage/token_storage.h"
 
 #include <QNetworkAccessManager>
@@ -21,10 +22,10 @@ namespace {
 
 constexpr std::chrono::milliseconds transferLimit = std::chrono::seconds(20);
 
-// Resolved address to bytes, for the whole run.
-QHash<QString, QByteArray> &imageCache()
+// Resolved address to bytes, bounded for a long run.
+ByteCache &imageCache()
 {
-    static QHash<QString, QByteArray> cache;
+    static ByteCache cache(AuthenticatedAvatar::cacheCapacityBytes);
     return cache;
 }
 
@@ -120,7 +121,7 @@ QCoro::Task<void> AuthenticatedAvatar::_load()
         _fail();
         co_return;
     }
-    if (const auto cached = imageCache().constFind(resolved); cached != imageCache().constEnd()) {
+    if (const std::optional<QByteArray> cached = imageCache().find(resolved)) {
         _show(*cached);
         co_return;
     }

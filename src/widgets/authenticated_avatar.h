@@ -16,8 +16,9 @@ namespace zelko {
 // shown scaled to cover the box, cropped, and clipped to rounded corners or a circle. While there is no
 // image (loading, failed, no address) the fallback widget shows instead; failures are never shown.
 //
-// Fetched bytes stay in a process-wide cache keyed by the resolved address for the whole run, so a
-// second view of the same image makes no request; failures are not cached. The token and the client
+// Fetched bytes stay in a process-wide cache keyed by the resolved address, so a second view of the
+// same image makes no request; failures are not cached. The cache is bounded: the images used
+// longest ago make way, and one that went is fetched again when next shown. The token and the client
 // headers go only to the service's own origin; any other host gets `Accept` alone.
 class AuthenticatedAvatar : public QWidget
 {
@@ -32,6 +33,8 @@ public:
 
     // A body larger than this fails the fetch instead of filling memory.
     static constexpr qsizetype maxImageBytes = qsizetype(10) * 1024 * 1024;
+    // What the cached images may weigh together, their addresses included.
+    static constexpr qsizetype cacheCapacityBytes = qsizetype(32) * 1024 * 1024;
 
     // Takes ownership of `fallback`.
     AuthenticatedAvatar(const QString &url, QWidget *fallback, QWidget *parent = nullptr);

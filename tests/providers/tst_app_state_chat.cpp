@@ -273,6 +273,48 @@ private Q_SLOTS:
         QVERIFY(!messages->at(1).isStreaming);
     }
 
+    // The composer keeps its draft unless the prompt went out, so the state must say which.
+    void submitPromptSaysWhetherItWasSent_data()
+    {
+        QTest::addColumn<QByteArray>("config"); // empty: the default configuration
+        QTest::addColumn<QByteArray>("plan"); // empty: signed out
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<bool>("sent");
+
+        const QString hello = QStringLiteral("Hello");
+        QTest::newRow("chat off") << QByteArray(R"({"features":{"chat":false}})") << QByteArray() << hello << false
+                                  << false;
+        QTest::newRow("attachments off, file given")
+            << QByteArray(R"({"features":{"attachments":false}})") << QByteArray() << hello << true << false;
+        QTest::newRow("image signed out") << QByteArray() << QByteArray() << imagePrompt << false << false;
+        QTest::newRow("image on the basic plan")
+            << QByteArray() << QByteArray("basic") << imagePrompt << false << false;
+        QTest::newRow("plain prompt") << QByteArray() << QByteArray() << hello << false << true;
+        QTest::newRow("image on a paid plan") << QByteArray() << QByteArray("pro") << imagePrompt << false << true;
+    }
+
+    void submitPromptSaysWhetherItWasSent()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, plan);
+        QFETCH(QString, prompt);
+        QFETCH(bool, withFile);
+        QFETCH(bool, sent);
+        if (!config.isEmpty())
+            configure(config);
+        if (!plan.isEmpty())
+            signIn(plan);
+        QList<UserMessageAttachment> files;
+        if (withFile)
+            files.append(attachment(QStringLiteral("a-1"), QStringLiteral("notes.txt"), QStringLiteral("code")));
+
+        QCOMPARE(state().submitPrompt(prompt, files), sent);
+        QCOMPARE(state().isSending(), sent);
+        QTRY_VERIFY(!state().isSending());
+        QCOMPARE(streamRequests(*_server), sent ? 1 : 0);
+    }
+
     void imageRequestOnPaidPlanAsksForAnImage()
     {
         signIn("pro");

@@ -178,8 +178,9 @@ private Q_SLOTS:
         QVERIFY(!_state->isSending());
     }
 
-    // A stalled reply is stopped when another conversation is opened; the opened one stays intact.
-    void openingAnotherConversationStopsAStalledReply()
+    // A stalled reply is read on in the background when another conversation is opened; the opened
+    // one stays intact and can be written in.
+    void openingAnotherConversationLeavesAStalledReplyReading()
     {
         startSignedIn();
         if (QTest::currentTestFailed())
@@ -193,13 +194,73 @@ private Q_SLOTS:
         QCoro::Task<void> sending = _state->sendPrompt(QStringLiteral("Second conversation"));
         QTRY_VERIFY_WITH_TIMEOUT(_state->activeConversationId().has_value(), 5000);
         ZELKO_AWAIT_VOID(_state->openConversation(first));
-        ZELKO_AWAIT_VOID(std::move(sending));
         QVERIFY(!_state->isSending());
         const MessageList opened = _state->messages();
         QCOMPARE(opened->size(), 2);
         QTest::qWait(300);
         QCOMPARE(_state->messages(), opened);
         QVERIFY(!_state->errorMessage());
+        QVERIFY(!sending.isReady());
+    }
+
+    // A long reply streams slowly; the user looks at another conversation meanwhile and comes back
+    // before it ends: the reply goes on live and ends as the service stored it.
+    void longReplyReadOnWhileAnotherConversationIsOpen()
+    {
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("Hello")));
+        const QString first = *_state->activeConversationId();
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+
+        QVERIFY(_state->submitPrompt(QStringLiteral("Write a long, detailed essay about rivers")));
+        QTRY_VERIFY_WITH_TIMEOUT(_state->activeConversationId() && !_state->messages()->last().content.isEmpty(), 5000);
+        const QString second = *_state->activeConversationId();
+        ZELKO_AWAIT_VOID(_state->openConversation(first));
+        QVERIFY(!_state->isSending());
+        const MessageList firstMessages = _state->messages();
+        QCOMPARE(firstMessages->size(), 2);
+        const ConversationList listWhileAway = _state->conversations();
+
+        QTest::qWait(200);
+        QCOMPARE(_state->messages(), firstMessages);
+        ZELKO_AWAIT_VOID(_state->openConversation(second));
+        QVERIFY(_state->isSending());
+        QVERIFY(_state->messages()->last().isStreaming);
+        const qsizetype shown = _state->messages()->last().content.size();
+        QTRY_VERIFY_WITH_TIMEOUT(_state->messages()->last().content.size() > shown, 5000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->isSending(), 20000);
+        QVERIFY2(!_state->errorMessage(), qPrintable(_state->errorMessage().value_or(QString())));
+        QVERIFY(_state->conversations() != listWhileAway);
+        const ChatMessage live = _state->messages()->last();
+        QVERIFY(!live.isStreaming);
+        ZELKO_AWAIT_VOID(_state->openConversation(second));
+        QCOMPARE(_state->messages()->size(), 2);
+        QCOMPARE(_state->messages()->last().content.trimmed().size(), live.content.trimmed().size());
+    }
+
+    // A prompt sent while a conversation loads is refused, so nothing is lost when the load lands.
+    void promptWhileAConversationLoadsIsRefused()
+    {
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("Hello")));
+        const QString first = *_state->activeConversationId();
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+
+        QCoro::Task<void> opening = _state->openConversation(first);
+        QVERIFY(_state->isLoadingConversation());
+        QVERIFY(!_state->submitPrompt(QStringLiteral("Sent too early")));
+        QVERIFY(!_state->isSending());
+        ZELKO_AWAIT_VOID(std::move(opening));
+        QCOMPARE(_state->messages()->size(), 2);
+        QVERIFY(_state->submitPrompt(QStringLiteral("Sent after the load")));
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->isSending(), 10000);
+        QCOMPARE(_state->messages()->size(), 4);
+        QCOMPARE(_state->messages()->at(2).content, QStringLiteral("Sent after the load"));
     }
 
     void conversationsAndFolders()

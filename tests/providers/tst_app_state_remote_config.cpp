@@ -31,21 +31,38 @@ class TestAppStateRemoteConfig : public QObject
 private Q_SLOTS:
     void cleanupTestCase() { QTest::qWait(500); }
 
-    // A configuration that could not be fetched at start is never polled.
-    void noPollingBeforeTheFirstSuccess()
+    // A client started while the service cannot answer keeps asking: one period unit after the first
+    // failure, doubling with each further one up to the default period, until a fetch succeeds; from
+    // then on it polls at the period the configuration gives.
+    void retriesUntilTheFirstSuccess()
     {
         ScriptedHttpServer server;
-        server.route("GET", configPath, ScriptedReply::json(500, R"({"error":"down"})"));
+        for (int failure = 0; failure < 9; ++failure)
+            server.route("GET", configPath, ScriptedReply::json(500, R"({"error":"down"})"));
+        server.route("GET", configPath, ScriptedReply::json(200, withRefresh(60)));
         StateScope scope(server.origin());
         AppStateOptions options = fastOptions();
         options.timings.pollSecond = 1ms;
         AppState state(options);
+        QList<std::chrono::milliseconds> pauses;
+        QList<bool> repeating;
+        const QTimer *last = nullptr;
+        AnnouncementLog log(state, [&] {
+            const QTimer *timer = state.remoteConfigTimer();
+            if (timer && timer != last) {
+                pauses.append(timer->intervalAsDuration());
+                repeating.append(!timer->isSingleShot());
+            }
+            last = timer;
+        });
 
         ZELKO_AWAIT_VOID(state.bootstrap());
-        QVERIFY(!state.remoteConfigTimer());
-        QTest::qWait(300);
-        QCOMPARE(configRequests(server), 1);
-        QCOMPARE(state.remoteConfig().refreshSeconds, 180);
+        QTRY_COMPARE_WITH_TIMEOUT(state.remoteConfig().revision, QStringLiteral("r"), 5000);
+        QCOMPARE(
+            pauses, (QList<std::chrono::milliseconds> { 1ms, 2ms, 4ms, 8ms, 16ms, 32ms, 64ms, 128ms, 180ms, 60ms }));
+        QCOMPARE(repeating, (QList<bool>(9, false) << true));
+        QTRY_VERIFY_WITH_TIMEOUT(configRequests(server) >= 12, 2000);
+        QCOMPARE(state.remoteConfig().refreshSeconds, 60);
     }
 
     // Every successful fetch starts the period anew with the period it brought; a failed poll keeps

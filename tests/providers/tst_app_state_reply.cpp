@@ -511,7 +511,6 @@ private Q_SLOTS:
     void replacingTheConversationStopsTheReply_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("another conversation opened") << "open";
         QTest::newRow("the open conversation deleted") << "delete";
         QTest::newRow("logout") << "logout";
     }
@@ -536,9 +535,7 @@ private Q_SLOTS:
         QVERIFY(state.isSending());
         const int streamConnectionsClosed = script.server.connectionsClosedByClient();
 
-        if (how == u"open")
-            ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-2")));
-        else if (how == u"delete")
+        if (how == u"delete")
             ZELKO_AWAIT_VOID(state.deleteConversation(QStringLiteral("c-1")));
         else
             ZELKO_AWAIT_VOID(state.logout());
@@ -550,15 +547,102 @@ private Q_SLOTS:
         QCOMPARE(state.messages(), replaced);
         QVERIFY(!state.errorMessage());
         QVERIFY(script.server.connectionsClosedByClient() > streamConnectionsClosed);
-        if (how == u"open") {
-            QCOMPARE(contentsOf(state), QStringList { QStringLiteral("Other") });
-            QCOMPARE(state.activeConversationId(), std::optional<QString>(QStringLiteral("c-2")));
-        } else {
-            QVERIFY(state.messages()->isEmpty());
-            QVERIFY(!state.activeConversationId());
-        }
+        QVERIFY(state.messages()->isEmpty());
+        QVERIFY(!state.activeConversationId());
         // The stopped reply was not compared with any stored copy of its own.
-        QCOMPARE(requestsTo(script.server, "GET", messagesPath), how == u"open" ? 1 : 0);
+        QCOMPARE(requestsTo(script.server, "GET", messagesPath), 0);
+    }
+
+    // Opening another conversation leaves the reply reading to its end, so the service finishes it;
+    // it never writes into the conversation now open, and the list is refreshed when it ends.
+    // Coming back while it streams shows it live, going on from where it has come meanwhile.
+    void leavingAConversationReadsItsReplyOn_data()
+    {
+        QTest::addColumn<bool>("comeBack");
+        QTest::newRow("stays away") << false;
+        QTest::newRow("comes back while it streams") << true;
+    }
+
+    void leavingAConversationReadsItsReplyOn()
+    {
+        QFETCH(bool, comeBack);
+        ChatScript script;
+        script.route("POST", streamPath,
+            ScriptedReply::eventStream({ sseEvent("conversation", R"({"id":"c-1"})"), delta("partial") })
+                .pause(400ms)
+                .piece(delta(" more"))
+                .pause(400ms)
+                .piece(delta(" and the end"))
+                .piece(sseEvent("done", "{}")));
+        script.route("GET", messagesPath,
+            ScriptedReply::json(200, R"({"messages":[{"id":"m-7","role":"user","content":"Other"}]})"));
+        AppState &state = script.state();
+
+        QCoro::Task<void> sending = state.sendPrompt(QStringLiteral("Hi"));
+        QTRY_VERIFY_WITH_TIMEOUT(state.messages()->size() == 2 && state.messages()->last().content == u"partial", 5000);
+        const int streamConnectionsClosed = script.server.connectionsClosedByClient();
+        const int listLoads = requestsTo(script.server, "GET", conversationsPath);
+
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-2")));
+        QVERIFY(!state.isSending());
+        QCOMPARE(contentsOf(state), QStringList { QStringLiteral("Other") });
+        const MessageList other = state.messages();
+        QTest::qWait(150);
+        QCOMPARE(state.messages(), other);
+
+        if (comeBack) {
+            ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+            QVERIFY(state.isSending());
+            QVERIFY(!state.isLoadingConversation());
+            QCOMPARE(state.activeConversationId(), std::optional<QString>(QStringLiteral("c-1")));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                contentsOf(state), (QStringList { QStringLiteral("Hi"), QStringLiteral("partial more") }), 3000);
+            QVERIFY(state.messages()->last().isStreaming);
+            // The live reply is shown, not a copy loaded from the service.
+            QCOMPARE(requestsTo(script.server, "GET", messagesPath), 1);
+        }
+
+        ZELKO_AWAIT_VOID(std::move(sending));
+        QCOMPARE(script.server.connectionsClosedByClient(), streamConnectionsClosed);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(script.server, "GET", conversationsPath) > listLoads, 3000);
+        QVERIFY(!state.isSending());
+        QVERIFY(!state.errorMessage());
+        if (comeBack) {
+            QCOMPARE(
+                contentsOf(state), (QStringList { QStringLiteral("Hi"), QStringLiteral("partial more and the end") }));
+            QVERIFY(!state.messages()->last().isStreaming);
+        } else {
+            QCOMPARE(state.messages(), other);
+            QCOMPARE(state.activeConversationId(), std::optional<QString>(QStringLiteral("c-2")));
+            // Opened again after its end, the conversation comes from the service.
+            ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+            QCOMPARE(requestsTo(script.server, "GET", messagesPath), 2);
+            QVERIFY(!state.isSending());
+        }
+    }
+
+    // Logout stops a reply read in the background too.
+    void logoutStopsABackgroundReply()
+    {
+        ChatScript script;
+        script.route("POST", streamPath,
+            ScriptedReply::eventStream({ sseEvent("conversation", R"({"id":"c-1"})"), delta("partial") })
+                .pause(400ms)
+                .piece(delta(" more"))
+                .piece(sseEvent("done", "{}")));
+        AppState &state = script.state();
+        QCoro::Task<void> sending = state.sendPrompt(QStringLiteral("Hi"));
+        QTRY_VERIFY_WITH_TIMEOUT(state.messages()->size() == 2 && state.messages()->last().content == u"partial", 5000);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-2")));
+        const int streamConnectionsClosed = script.server.connectionsClosedByClient();
+        const int listLoads = requestsTo(script.server, "GET", conversationsPath);
+
+        ZELKO_AWAIT_VOID(state.logout());
+        ZELKO_AWAIT_VOID(std::move(sending));
+        QTRY_VERIFY_WITH_TIMEOUT(script.server.connectionsClosedByClient() > streamConnectionsClosed, 3000);
+        QTest::qWait(500);
+        QCOMPARE(requestsTo(script.server, "GET", conversationsPath), listLoads);
+        QVERIFY(state.messages()->isEmpty());
     }
 };
 

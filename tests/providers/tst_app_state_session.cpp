@@ -3,10 +3,12 @@
 #include "core/storage/locale_storage.h"
 #include "providers/app_state.h"
 #include "providers/expected_texts.h"
+#include "providers/session_check_failure.h"
 #include "providers/state_fixture.h"
 #include "support/saturated_port.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -186,6 +188,34 @@ private Q_SLOTS:
         QVERIFY(!state.profile());
     }
 
+    // The code was accepted but the session it opened is refused: the caller learns it, and
+    // nothing is signed in.
+    void refusedSessionAfterTheCodeReachesTheCaller_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("token refused") << 401 << QByteArray(R"({"error":"unauthorized"})");
+        QTest::newRow("not ok") << 200 << QByteArray(R"({"ok":false})");
+    }
+
+    void refusedSessionAfterTheCodeReachesTheCaller()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        ScriptedHttpServer server;
+        server.route("POST", authPath, ScriptedReply::json(200, R"({"token":"tok-1"})"));
+        server.route("GET", sessionPath, ScriptedReply::json(status, reply));
+        StateScope scope(server.origin());
+        scope.storeChallenge(QStringLiteral("ch-1"), QStringLiteral("09121234567"));
+        AppState state(fastOptions());
+
+        ZELKO_AWAIT_FAILURE(failure, SessionCheckFailure, state.verifyLoginCode(QStringLiteral("12345")));
+        QCOMPARE(failure.status(), SessionStatus::unauthorized);
+        QVERIFY(!state.isAuthenticated());
+        QVERIFY(!state.profile());
+        QVERIFY(!scope.storedToken());
+    }
+
     void refusedCodeReachesTheCaller()
     {
         ScriptedHttpServer server;
@@ -243,6 +273,36 @@ private Q_SLOTS:
         file.close();
         ZELKO_AWAIT_VOID(state.uploadAvatar(file.fileName(), QStringLiteral("me.png")));
         QCOMPARE(seen, (QStringList { QStringLiteral("/new.png"), QStringLiteral("/served.png") }));
+    }
+
+    // A file that cannot be read fails with the avatar's upload-failure text in the interface
+    // language, not the file system's words, and nothing is sent.
+    void unreadableAvatarFailsWithTheUploadText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("English") << "en"
+                                 << "Could not upload image.";
+        QTest::newRow("Persian") << "fa" << QString::fromUtf8("آپلود تصویر انجام نشد.");
+    }
+
+    void unreadableAvatarFailsWithTheUploadText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        ScriptedHttpServer server;
+        server.route("POST", settingsPath, ScriptedReply::json(200, "{\"locale\":\"" + language.toUtf8() + "\"}"));
+        server.route("POST", settingsPath, ScriptedReply::json(200, R"({"avatar_url":"/new.png"})"));
+        StateScope scope(server.origin());
+        AppState state(fastOptions());
+        ZELKO_AWAIT_VOID(state.setLocale(language));
+        QTemporaryDir dir;
+        ZELKO_AWAIT_FAILURE(failure, ApiException,
+            state.uploadAvatar(dir.filePath(QStringLiteral("missing.png")), QStringLiteral("me.png")));
+        QCOMPARE(failure.message(), message);
+        QTest::qWait(50);
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void paymentsSwitchedOffRefuseWithoutCalling_data()

@@ -1,4 +1,5 @@
 #include "core/api/api_exception.h"
+#include "core/api/unreadable_file_error.h"
 #include "services/account_service_fixture.h"
 #include "services/attachment_service.h"
 
@@ -103,9 +104,9 @@ private Q_SLOTS:
     {
         _service.server->route("POST", uploadPath, ScriptedReply::json(200, R"({"attachment":{"id":"1"}})"));
         AttachmentService service;
-        ZELKO_AWAIT_FAILURE(failure, ApiException,
+        ZELKO_AWAIT_FAILURE(failure, UnreadableFileError,
             service.upload(_files.filePath(QStringLiteral("missing.png")), QStringLiteral("missing.png")));
-        QVERIFY(!failure.message().isEmpty());
+        QCOMPARE(failure.fileName(), QStringLiteral("missing.png"));
         QTest::qWait(50);
         QVERIFY(_service.server->requests().isEmpty());
     }

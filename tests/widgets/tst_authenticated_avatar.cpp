@@ -104,6 +104,24 @@ private Q_SLOTS:
         QCOMPARE(_service->requests().size(), 1);
     }
 
+    // The cache is bounded: images past its weight push out the one shown longest ago, which is
+    // fetched again when shown, while a recent one still needs no request.
+    void evictedImageIsFetchedAgainWhenShown()
+    {
+        QByteArray body = pngBytes();
+        body.append(QByteArray(AuthenticatedAvatar::maxImageBytes - body.size() - 1024, '\0'));
+        _service->route("GET", "/api/avatar.php", ScriptedReply::text(200, body, "image/png"));
+        const int count = int(AuthenticatedAvatar::cacheCapacityBytes / body.size()) + 1;
+        for (int index = 0; index < count; ++index)
+            QVERIFY(loadedView(QStringLiteral("avatar.php?id=%1").arg(index))->hasImage());
+        QCOMPARE(_service->requests().size(), count);
+
+        QVERIFY(loadedView(QStringLiteral("avatar.php?id=%1").arg(count - 1))->hasImage());
+        QCOMPARE(_service->requests().size(), count);
+        QVERIFY(loadedView(QStringLiteral("avatar.php?id=0"))->hasImage());
+        QCOMPARE(_service->requests().size(), count + 1);
+    }
+
     void foreignHostGetsAcceptAlone()
     {
         ScriptedHttpServer foreign;

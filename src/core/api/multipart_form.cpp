@@ -1,6 +1,6 @@
 #include "core/api/multipart_form.h"
 
-#include "core/api/api_exception.h"
+#include "core/api/unreadable_file_error.h"
 
 #include <QFile>
 
@@ -30,7 +30,7 @@ QHttpPart filePart(const QString &name, const FormFile &file, QHttpMultiPart &fo
 {
     auto *device = new QFile(file.path, &form);
     if (!device->open(QIODevice::ReadOnly))
-        throw ApiException(QStringLiteral("Cannot read the file \"%1\": %2").arg(file.fileName, device->errorString()));
+        throw UnreadableFileError(file.fileName, device->errorString());
     QHttpPart part;
     part.setRawHeader("Content-Disposition",
         "form-data; name=" + quotedParameter(name) + "; filename=" + quotedParameter(file.fileName));

@@ -1,19 +1,18 @@
 #include "core/text/generated_image_loader.h"
 
 #include "config/api_config.h"
+#include "core/storage/byte_cache.h"
 #include "core/storage/token_storage.h"
 #include "core/text/ecma_regex.h"
 #include "core/text/ecma_string.h"
-
-#include <QHash>
 
 namespace zelko {
 
 namespace {
 
-QHash<QString, QByteArray> &cache()
+ByteCache &cache()
 {
-    static QHash<QString, QByteArray> bytesByKey;
+    static ByteCache bytesByKey(GeneratedImageLoader::cacheCapacityBytes);
     return bytesByKey;
 }
 
@@ -89,10 +88,7 @@ std::optional<QByteArray> GeneratedImageLoader::cachedBytes(const GeneratedImage
     const QString key = _cacheKey(entry);
     if (key.isEmpty())
         return std::nullopt;
-    const auto found = cache().constFind(key);
-    if (found == cache().constEnd())
-        return std::nullopt;
-    return *found;
+    return cache().find(key);
 }
 
 QCoro::Task<std::optional<QByteArray>> GeneratedImageLoader::loadBytes(GeneratedImageEntry entry)

@@ -8,6 +8,7 @@
 #include "core/theme/paragraph_label.h"
 #include "core/theme/theme_style_sheet.h"
 #include "providers/app_state.h"
+#include "providers/session_check_failure.h"
 #include "screens/auth/mobile_digits_validator.h"
 
 #include <QEvent>
@@ -227,9 +228,24 @@ QCoro::Task<void> LoginScreen::_verifyCode()
     }
     if (!self)
         co_return;
-    if (failure)
+    if (failure) {
         _setError(_messageOf(failure, AppStrings::authVerifyFailed(_state.languageCode())));
+        if (_spentCode(failure))
+            _changeMobile();
+    }
     _setBusy(false);
+}
+
+// The code was accepted but no session came of it: the code is spent, so a new one must be asked for.
+bool LoginScreen::_spentCode(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SessionCheckFailure &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void LoginScreen::_changeMobile()

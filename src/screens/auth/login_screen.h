@@ -45,6 +45,7 @@ private:
     void _setBusy(bool busy);
     void _setError(const QString &text);
     QString _messageOf(std::exception_ptr failure, const QString &fallback) const;
+    static bool _spentCode(std::exception_ptr failure);
     void _retranslate();
     void _renderLogo();
 

@@ -33,7 +33,7 @@ ComposerCallbacks composerCallbacks(AppState &state)
 {
     ComposerCallbacks callbacks;
     callbacks.onSubmit = [&state](const QString &text, const QList<UserMessageAttachment> &attachments) {
-        StateActions::sendPrompt(state, text, attachments);
+        return state.submitPrompt(text, attachments);
     };
     callbacks.onToggleMode = [&state](const QString &mode) { state.toggleMode(mode); };
     return callbacks;
@@ -117,6 +117,7 @@ void ChatArea::refresh()
     _composer->setParameters({
         .languageCode = language,
         .isSending = _state.isSending(),
+        .isLoadingConversation = _state.isLoadingConversation(),
         .webSearchEnabled = false,
         .deepAnalysisEnabled = _state.deepAnalysisEnabled(),
         .programmingEnabled = _state.programmingEnabled(),

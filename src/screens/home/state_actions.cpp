@@ -8,12 +8,6 @@ namespace zelko::StateActions {
 
 namespace {
 
-QCoro::Task<void> runSendPrompt(QPointer<AppState> state, QString text, QList<UserMessageAttachment> attachments)
-{
-    if (state)
-        co_await state->sendPrompt(std::move(text), std::move(attachments));
-}
-
 QCoro::Task<void> runStartNewChat(QPointer<AppState> state)
 {
     if (state)
@@ -39,11 +33,6 @@ QCoro::Task<void> runDismissAnnouncement(QPointer<AppState> state)
 }
 
 } // namespace
-
-void sendPrompt(AppState &state, const QString &text, const QList<UserMessageAttachment> &attachments)
-{
-    runSendPrompt(&state, text, attachments);
-}
 
 void startNewChat(AppState &state)
 {

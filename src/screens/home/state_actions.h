@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/text/user_message_content.h"
-
-#include <QList>
 #include <QString>
 
 namespace zelko {
@@ -13,7 +10,6 @@ class AppState;
 // the state go away first.
 namespace StateActions {
 
-void sendPrompt(AppState &state, const QString &text, const QList<UserMessageAttachment> &attachments);
 void startNewChat(AppState &state);
 void openConversation(AppState &state, const QString &conversationId);
 void logout(AppState &state);

@@ -169,7 +169,7 @@ void ComposerBar::_apply()
 
     _attachButton->setVisible(p.attachmentsEnabled);
     _attachButton->setEnabled(_canAttach());
-    _sendButton->setEnabled(p.chatEnabled && !p.isSending);
+    _sendButton->setEnabled(p.chatEnabled && !p.isSending && !p.isLoadingConversation);
     _sendButton->setBusy(p.isSending);
 
     _internet->setText(AppStrings::composerModeInternet(language));
@@ -194,17 +194,20 @@ void ComposerBar::submit()
     const QString text = _field->toPlainText().trimmed();
     if (text.isEmpty() && _attachments.isEmpty())
         return;
-    if (_parameters.isSending || _uploading)
+    if (_parameters.isSending || _parameters.isLoadingConversation || _uploading)
         return;
     QList<UserMessageAttachment> attachments;
     for (const ComposerAttachment &attachment : std::as_const(_attachments))
         attachments.append(attachment.toUserMessageAttachment());
-    // Cleared before the hand-over, which may change the state (and so this strip) at once.
+    if (!_callbacks.onSubmit)
+        return;
+    // The hand-over may change the state, and so this strip, at once; a refused prompt keeps the draft.
+    const QPointer<ComposerBar> self(this);
+    if (!_callbacks.onSubmit(text, attachments) || !self)
+        return;
     _field->clear();
     _attachments.clear();
     _refreshChips();
-    if (_callbacks.onSubmit)
-        _callbacks.onSubmit(text, attachments);
 }
 
 QCoro::Task<void> ComposerBar::pickAttachment()

@@ -25,7 +25,7 @@ class SideScrollRow;
 // The input strip under the conversation: the pending attachments, the prompt field with the attach
 // and send buttons, and the row of modes. Picked files are uploaded at once, so a prompt carries only
 // their ids. The strip keeps what was typed and the pending files across every change of its
-// parameters; they go only when a prompt is handed over.
+// parameters; they go only when a prompt is handed over and sent.
 class ComposerBar : public QWidget
 {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     void setParameters(const ComposerParameters &parameters);
 
     // Hands the trimmed text and the pending attachments over, unless there is nothing to send or a
-    // reply or an upload is still running.
+    // reply or an upload is still running; they are cleared once the prompt was sent.
     void submit();
     // Picks one file and uploads it; started without waiting by the attach button.
     QCoro::Task<void> pickAttachment();

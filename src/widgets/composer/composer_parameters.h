@@ -17,6 +17,8 @@ struct ComposerParameters
     QString languageCode = QStringLiteral("fa");
     // A reply is being sent or streamed.
     bool isSending = false;
+    // The open conversation is loading: typing goes on, sending waits until it has landed.
+    bool isLoadingConversation = false;
     // Internet mode: shown, never available.
     bool webSearchEnabled = false;
     bool deepAnalysisEnabled = false;
@@ -32,7 +34,8 @@ using ComposerFilePicker = std::function<QString(QWidget *parent)>;
 struct ComposerCallbacks
 {
     // Sends a prompt: the trimmed text and the uploaded attachments, in the order they were added.
-    std::function<void(const QString &text, const QList<UserMessageAttachment> &attachments)> onSubmit;
+    // False when the prompt was refused and nothing was sent.
+    std::function<bool(const QString &text, const QList<UserMessageAttachment> &attachments)> onSubmit;
     // "web_search", "deep_analysis" or "programming".
     std::function<void(const QString &mode)> onToggleMode;
     // The platform's dialog unless a caller (a test) brings its own.

@@ -1,5 +1,6 @@
 #include "config/api_config.h"
 #include "core/api/api_client.h"
+#include "core/api/unreadable_file_error.h"
 #include "core/storage/memory_secure_store.h"
 #include "support/coro_test.h"
 #include "support/multipart.h"
@@ -19,6 +20,7 @@ using zelko::ApiException;
 using zelko::FormFields;
 using zelko::FormFile;
 using zelko::Json;
+using zelko::UnreadableFileError;
 using zelko::testing::ScriptedHttpServer;
 using zelko::testing::ScriptedReply;
 
@@ -307,10 +309,10 @@ private Q_SLOTS:
         _server->route("POST", "/api/upload_attachment.php", ScriptedReply::json(200, "{}"));
         ApiClient client;
         QTemporaryDir dir;
-        ZELKO_AWAIT_FAILURE(failure, ApiException,
+        ZELKO_AWAIT_FAILURE(failure, UnreadableFileError,
             client.uploadFile(QStringLiteral("x.txt"), dir.filePath(QStringLiteral("missing.txt"))));
-        QVERIFY(failure.message().contains(QLatin1String("x.txt")));
-        QVERIFY(!failure.statusCode());
+        QCOMPARE(failure.fileName(), QStringLiteral("x.txt"));
+        QVERIFY(!failure.description().isEmpty());
         QTest::qWait(100);
         QVERIFY(_server->requests().isEmpty());
     }

@@ -289,6 +289,32 @@ private Q_SLOTS:
         QCOMPARE(_service->requests().size(), 1);
     }
 
+    // The cache is bounded: images past its weight push out the one used longest ago, which is
+    // then fetched again, while the recent ones are still served from memory.
+    void evictedImageIsFetchedAgain()
+    {
+        constexpr qsizetype imageSize = qsizetype(9) * 1024 * 1024;
+        const QByteArray body = largeImage(imageSize);
+        _service->route("GET", "/img/large.png", imageReply(body));
+        const int count = int(GeneratedImageLoader::cacheCapacityBytes / imageSize) + 1;
+        QList<GeneratedImageEntry> entries;
+        for (int index = 0; index < count; ++index) {
+            entries.append(linkedImage(unique("/img/large.png")));
+            ZELKO_AWAIT(loaded, GeneratedImageLoader::loadBytes(entries.last()));
+            QCOMPARE(loaded.value_or(QByteArray()).size(), imageSize);
+        }
+        QCOMPARE(_service->requests().size(), count);
+        QVERIFY(!GeneratedImageLoader::cachedBytes(entries.first()).has_value());
+        QVERIFY(GeneratedImageLoader::cachedBytes(entries.last()).has_value());
+
+        ZELKO_AWAIT(again, GeneratedImageLoader::loadBytes(entries.first()));
+        QCOMPARE(again, std::optional<QByteArray>(body));
+        QCOMPARE(_service->requests().size(), count + 1);
+        ZELKO_AWAIT(recent, GeneratedImageLoader::loadBytes(entries.last()));
+        QVERIFY(recent.has_value());
+        QCOMPARE(_service->requests().size(), count + 1);
+    }
+
     void refusedRepliesAreNotCached_data()
     {
         QTest::addColumn<int>("status");

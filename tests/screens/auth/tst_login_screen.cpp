@@ -135,6 +135,42 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.state.isAuthenticated());
     }
 
+    // The code is accepted but the session check then refuses the new token: the screen says the
+    // sign-in failed and goes back to the number, since the spent code cannot be used again.
+    void refusedSessionAfterTheCodeIsShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Persian") << "fa";
+        QTest::newRow("English") << "en";
+    }
+
+    void refusedSessionAfterTheCodeIsShown()
+    {
+        QFETCH(QString, language);
+        ScriptedHttpServer server;
+        server.route("POST", "/api/auth.php",
+            ScriptedReply::json(200, R"({"challenge_id":"ch-1","mobile":")" + mobile.toUtf8() + R"("})"));
+        server.route("POST", "/api/auth.php", ScriptedReply::json(200, R"({"token":"tok-1"})"));
+        server.route("GET", "/api/mobile/session.php", ScriptedReply::json(401, R"({"error":"unauthorized"})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeLocale(language);
+        ShownScreen shown;
+        ZELKO_AWAIT_VOID(shown.state.bootstrap());
+        QCOMPARE(shown.state.languageCode(), language);
+        sendCode(shown);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClicks(shown.codeField(), QStringLiteral("12345"));
+        QTest::mouseClick(shown.verifyButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown.screen.isBusy());
+        QCOMPARE(shown.screen.errorText(), AppStrings::authVerifyFailed(language));
+        QVERIFY(!shown.state.isAuthenticated());
+        QVERIFY(!shown.screen.isCodeStep());
+        QCOMPARE(shown.mobileField()->text(), mobile);
+        QCOMPARE(shown.codeField()->text(), QString());
+        QVERIFY(shown.sendButton()->isEnabled());
+    }
+
     void emptyNumberShowsTheServiceError()
     {
         ShownScreen shown;

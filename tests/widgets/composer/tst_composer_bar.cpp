@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -42,6 +43,7 @@ public:
         ComposerCallbacks callbacks;
         callbacks.onSubmit = [this](const QString &text, const QList<UserMessageAttachment> &attachments) {
             submissions.append({ text, attachments });
+            return sendAccepted;
         };
         callbacks.onToggleMode = [this](const QString &mode) { toggled.append(mode); };
         callbacks.pickFile = [this](QWidget *) {
@@ -65,6 +67,8 @@ public:
     QWidget window;
     ComposerBar *bar = nullptr;
     QList<Submission> submissions;
+    // What the state answers a hand-over: false stands for a refused prompt.
+    bool sendAccepted = true;
     QStringList toggled;
     QString pickedPath;
     int picks = 0;
@@ -102,6 +106,20 @@ private:
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return {};
         return path;
+    }
+
+    // A path the composer takes for a file but cannot open. Permissions do not hold for root, so
+    // there the kernel's write-only setting stands in.
+    QString unreadableFile()
+    {
+        const QString path = writeFile(QStringLiteral("locked.txt"), "secret");
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        for (const QString &candidate : { path, QStringLiteral("/proc/sys/vm/drop_caches") }) {
+            QFile probe(candidate);
+            if (QFileInfo(candidate).isFile() && !probe.open(QIODevice::ReadOnly))
+                return candidate;
+        }
+        return {};
     }
 
     // Signs in against the local service, so uploads carry a token it accepts.
@@ -285,6 +303,29 @@ private Q_SLOTS:
         QVERIFY(!harness.bar->sendButton()->isBusy());
         // The keyboard comes back to the prompt.
         QVERIFY(harness.bar->textField()->hasFocus());
+    }
+
+    // While the open conversation loads, typing goes on but nothing can be sent: the prompt would
+    // have no list to join yet.
+    void nothingIsSentWhileAConversationLoads()
+    {
+        ComposerParameters parameters = english();
+        parameters.isLoadingConversation = true;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        QVERIFY(harness.bar->textField()->isEnabled());
+        QVERIFY(!harness.bar->sendButton()->isEnabled());
+        QVERIFY(!harness.bar->sendButton()->isBusy());
+        harness.bar->textField()->setPlainText(QStringLiteral("typed while loading"));
+        harness.bar->submit();
+        QVERIFY(harness.submissions.isEmpty());
+
+        parameters.isLoadingConversation = false;
+        harness.bar->setParameters(parameters);
+        QVERIFY(harness.bar->sendButton()->isEnabled());
+        QTest::mouseClick(harness.bar->sendButton(), Qt::LeftButton);
+        QCOMPARE(harness.submissions.size(), 1);
+        QCOMPARE(harness.submissions[0].text, QStringLiteral("typed while loading"));
     }
 
     void shiftEnterBreaksTheLineAndPasteKeepsBreaks()
@@ -484,6 +525,41 @@ private Q_SLOTS:
         QVERIFY(harness.bar->attachmentChips().isEmpty());
     }
 
+    // The file system's description of the failure is no text for the user: the upload-failure text
+    // in the interface language stands for it, and nothing is sent.
+    void unreadableFileShowsTheUploadFailure_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("English") << "en"
+                                 << "Could not upload file.";
+        QTest::newRow("Persian") << "fa" << QString::fromUtf8("آپلود فایل انجام نشد.");
+    }
+
+    void unreadableFileShowsTheUploadFailure()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        const QString path = unreadableFile();
+        if (path.isEmpty())
+            QSKIP("No file here is unreadable to this user.");
+        ScriptedHttpServer server;
+        server.route("POST", uploadPath, ScriptedReply::json(200, R"({"attachment":{"id":"a1"}})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeToken(QStringLiteral("scripted-token"));
+        ComposerParameters parameters;
+        parameters.languageCode = language;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        harness.pickedPath = path;
+        ZELKO_AWAIT_VOID(harness.bar->pickAttachment());
+        QCOMPARE(harness.notice(), notice);
+        QVERIFY(harness.bar->attachments().isEmpty());
+        QVERIFY(!harness.bar->isUploading());
+        QTest::qWait(50);
+        QVERIFY(server.requests().isEmpty());
+    }
+
     void uploadInProgressHoldsSendAndShowsSpinner()
     {
         ScriptedHttpServer server;
@@ -519,6 +595,41 @@ private Q_SLOTS:
         QCOMPARE(harness.submissions[0].text, QStringLiteral("with a file"));
         QCOMPARE(harness.submissions[0].attachments.size(), 1);
         QCOMPARE(harness.submissions[0].attachments[0].id, QStringLiteral("a1"));
+    }
+
+    // A prompt the state refuses (a switch turned off, signed out, a plan without images) was not sent:
+    // the text and the pending files stay for another try; the next accepted one clears them.
+    void refusedPromptKeepsTheDraft()
+    {
+        ScriptedHttpServer server;
+        server.route("POST", uploadPath, ScriptedReply::json(200, R"({"attachment":{"id":"a1","name":"a.txt"}})"));
+        _scope = std::make_unique<StateScope>(server.origin());
+        _scope->storeToken(QStringLiteral("scripted-token"));
+        ComposerHarness harness(english());
+        QVERIFY(harness.exposed());
+        ComposerBar &bar = *harness.bar;
+        harness.pickedPath = writeFile(QStringLiteral("a.txt"), "text");
+        ZELKO_AWAIT_VOID(bar.pickAttachment());
+        QCOMPARE(bar.attachments().size(), 1);
+        bar.textField()->setPlainText(QStringLiteral("draw a fox"));
+
+        harness.sendAccepted = false;
+        QTest::mouseClick(bar.sendButton(), Qt::LeftButton);
+        QCOMPARE(harness.submissions.size(), 1);
+        QCOMPARE(bar.textField()->toPlainText(), QStringLiteral("draw a fox"));
+        QCOMPARE(bar.attachments().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bar.attachmentChips().size(), 1);
+
+        harness.sendAccepted = true;
+        bar.textField()->setFocus();
+        QTest::keyClick(bar.textField(), Qt::Key_Return);
+        QCOMPARE(harness.submissions.size(), 2);
+        QCOMPARE(harness.submissions[1].text, QStringLiteral("draw a fox"));
+        QCOMPARE(harness.submissions[1].attachments.size(), 1);
+        QVERIFY(bar.textField()->toPlainText().isEmpty());
+        QVERIFY(bar.attachments().isEmpty());
+        QTRY_VERIFY(bar.attachmentChips().isEmpty());
     }
 
     // The strip may go while its upload runs: the upload ends quietly, with no notice anywhere.

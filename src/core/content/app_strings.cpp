@@ -185,11 +185,6 @@ QString AppStrings::composerUploadFailed(const QString &languageCode)
     return pick(languageCode, QStringLiteral("Could not upload file."), QStringLiteral("آپلود فایل انجام نشد."));
 }
 
-QString AppStrings::settingsAvatarUploadFailed(const QString &languageCode)
-{
-    return pick(languageCode, QStringLiteral("Could not upload image."), QStringLiteral("آپلود تصویر انجام نشد."));
-}
-
 QString AppStrings::messageActionDownload(const QString &languageCode)
 {
     return pick(languageCode, QStringLiteral("Download"), QStringLiteral("دانلود"));

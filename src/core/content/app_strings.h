@@ -121,8 +121,6 @@ struct AppStrings
     static QString composerModeDeepAnalysis(const QString &languageCode);
     static QString composerModeProgramming(const QString &languageCode);
     static QString composerUploadFailed(const QString &languageCode);
-    // Settings.
-    static QString settingsAvatarUploadFailed(const QString &languageCode);
     // Names screen readers give the composer's icon buttons.
     static QString composerSend(const QString &languageCode);
     static QString composerAttach(const QString &languageCode);

@@ -107,6 +107,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
         { "--basic-quota", intSetter(o.basicHourlyQuota, 0, 1000000) },
         { "--ticket-reply-ms", intSetter(o.ticketReplyMs, 0, 3'600'000) },
         { "--stall-seconds", intSetter(o.stallSeconds, 1, 86400) },
+        { "--request-seconds", intSetter(o.requestSeconds, 1, 3600) },
+        { "--connections-per-client", intSetter(o.connectionsPerClient, 1, 100000) },
         { "--latency-ms", intSetter(o.faults.latencyMs, 0, 600'000) },
         { "--stall-after", optionalIntSetter(o.faults.stallAfter) },
         { "--drop-after", optionalIntSetter(o.faults.dropAfter) },
@@ -185,6 +187,11 @@ General:
   --basic-quota N          prompts per hour on the basic plan (default 50)
   --ticket-reply-ms N      delay before support answers a ticket (default 4000)
   --stall-seconds N        how long a stalled stream is held open (default 600)
+  --request-seconds N      time to read a whole request, line, headers and body; replies are
+                           not limited by it (default 15)
+  --connections-per-client N
+                           connections one client address may have open at once; more are
+                           closed at once (default 32)
   -h, --help               show this text
 
 Faults for tests:

@@ -45,6 +45,8 @@ struct ServerOptions
     int basicHourlyQuota = 50;
     int ticketReplyMs = 4000;
     int stallSeconds = 600;
+    int requestSeconds = 15;
+    int connectionsPerClient = 32;
     FaultOptions faults;
 };
 

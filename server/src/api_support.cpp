@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "service_context.h"
 #include "text_utils.h"
+#include "time_utils.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,12 +79,19 @@ std::optional<SqlRow> authenticate(ServiceContext &ctx, const httplib::Request &
         sendError(res, 401, texts::signInFirst);
         return std::nullopt;
     }
-    auto user = ctx.db.queryOne("SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id "
-                                "WHERE t.token_hash = ? AND t.revoked = 0",
-        { sha256Hex(*token) });
+    // A token unused for the idle time is refused like an unknown one; each use keeps it alive.
+    const auto hash = sha256Hex(*token);
+    const auto now = nowSeconds();
+    const std::int64_t idleSeconds = std::int64_t { ctx.options.tokenIdleDays } * 24 * 60 * 60;
+    auto user
+        = ctx.db.queryOne("SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id "
+                          "WHERE t.token_hash = ? AND t.revoked = 0 AND COALESCE(t.last_used_at, t.created_at) > ?",
+            { hash, now - idleSeconds });
     if (!user) {
         sendError(res, 401, texts::sessionExpired);
+        return user;
     }
+    ctx.db.execute("UPDATE tokens SET last_used_at = ? WHERE token_hash = ?", { now, hash });
     return user;
 }
 

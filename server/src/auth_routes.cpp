@@ -33,7 +33,60 @@ std::string codeHash(const std::string &challengeId, const std::string &code)
     return sha256Hex(challengeId + ":" + code);
 }
 
-void sendCode(ServiceContext &ctx, const RequestFields &fields, httplib::Response &res)
+// Seconds until the ten-minute window described by `window` (its count of codes and the time of
+// the oldest) has room again; none while it has room or has no limit.
+std::optional<int> windowWait(const std::optional<SqlRow> &window, int limit, std::int64_t now)
+{
+    if (limit <= 0 || !window || window->integer("n") < limit) {
+        return std::nullopt;
+    }
+    return static_cast<int>(window->integer("oldest") + sendWindowSeconds - now);
+}
+
+std::optional<SqlRow> recentCodes(ServiceContext &ctx, const char *column, const std::string &value, std::int64_t now)
+{
+    return ctx.db.queryOne(std::string("SELECT COUNT(*) AS n, MIN(created_at) AS oldest FROM challenges WHERE ")
+            + column + " = ? AND created_at > ?",
+        { value, now - sendWindowSeconds });
+}
+
+// Each time a number uses up its window it is locked out, each lock-out about twice as long as
+// the one before (from the rest of the window up to about a week), so guessing codes slowly across
+// many windows gets ever slower. Returns the seconds until the lock-out ends.
+int lockOutNumber(ServiceContext &ctx, const std::string &mobile, std::int64_t windowEnd, std::int64_t now)
+{
+    constexpr int maxDoublings = 10;
+    const auto before = ctx.db.queryOne("SELECT exhausted_windows FROM send_lockouts WHERE mobile = ?", { mobile });
+    const auto exhausted = (before ? before->integer("exhausted_windows") : 0) + 1;
+    const auto extra = static_cast<std::int64_t>(sendWindowSeconds)
+        * ((std::int64_t { 1 } << std::min<std::int64_t>(exhausted - 1, maxDoublings)) - 1);
+    ctx.db.execute("INSERT INTO send_lockouts (mobile, exhausted_windows, locked_until) VALUES (?, ?, ?) "
+                   "ON CONFLICT(mobile) DO UPDATE SET exhausted_windows = excluded.exhausted_windows, "
+                   "locked_until = excluded.locked_until",
+        { mobile, exhausted, windowEnd + extra });
+    return static_cast<int>(windowEnd + extra - now);
+}
+
+// Seconds the client must wait before another code for `mobile` from `address`; none when a code
+// may be sent now.
+std::optional<int> sendCodeWait(
+    ServiceContext &ctx, const std::string &mobile, const std::string &address, std::int64_t now)
+{
+    const auto lock = ctx.db.queryOne("SELECT locked_until FROM send_lockouts WHERE mobile = ?", { mobile });
+    if (lock && lock->integer("locked_until") > now) {
+        return static_cast<int>(lock->integer("locked_until") - now);
+    }
+    if (const auto wait
+        = windowWait(recentCodes(ctx, "client_address", address, now), ctx.options.sendCodeAddressLimit, now)) {
+        return wait;
+    }
+    if (const auto wait = windowWait(recentCodes(ctx, "mobile", mobile, now), ctx.options.sendCodeLimit, now)) {
+        return lockOutNumber(ctx, mobile, now + *wait, now);
+    }
+    return std::nullopt;
+}
+
+void sendCode(ServiceContext &ctx, const RequestFields &fields, const std::string &address, httplib::Response &res)
 {
     const auto typed = trim(fields.text("mobile"));
     if (typed.empty()) {
@@ -45,23 +98,22 @@ void sendCode(ServiceContext &ctx, const RequestFields &fields, httplib::Respons
         sendError(res, 400, msg::mobileInvalid);
         return;
     }
-    const auto now = nowSeconds();
-    const auto limit = ctx.options.sendCodeLimit;
-    if (limit > 0) {
-        const auto recent = ctx.db.queryOne("SELECT COUNT(*) AS n, MIN(created_at) AS oldest FROM challenges "
-                                            "WHERE mobile = ? AND created_at > ?",
-            { *mobile, now - sendWindowSeconds });
-        if (recent && recent->integer("n") >= limit) {
-            const auto retryAfter = static_cast<int>(recent->integer("oldest") + sendWindowSeconds - now);
-            sendError(res, 429, msg::tooManyCodes, std::max(retryAfter, 1));
-            return;
-        }
-    }
     const auto code = ctx.options.devCode.empty() ? std::to_string(randomInt(10000, 99999)) : ctx.options.devCode;
     const auto challengeId = randomHex(16);
-    ctx.db.execute("INSERT INTO challenges (id, mobile, code_hash, expires_at, created_at) "
-                   "VALUES (?, ?, ?, ?, ?)",
-        { challengeId, *mobile, codeHash(challengeId, code), now + ctx.options.codeTtlSeconds, now });
+    const auto wait = ctx.db.transaction([&] {
+        const auto now = nowSeconds();
+        auto refused = sendCodeWait(ctx, *mobile, address, now);
+        if (!refused) {
+            ctx.db.execute("INSERT INTO challenges (id, mobile, code_hash, expires_at, created_at, client_address) "
+                           "VALUES (?, ?, ?, ?, ?, ?)",
+                { challengeId, *mobile, codeHash(challengeId, code), now + ctx.options.codeTtlSeconds, now, address });
+        }
+        return refused;
+    });
+    if (wait) {
+        sendError(res, 429, msg::tooManyCodes, std::max(*wait, 1));
+        return;
+    }
     consoleLine("code for " + *mobile + ": " + code);
     sendJson(res,
         { { "ok", true }, { "challenge_id", challengeId }, { "mobile", *mobile },
@@ -145,10 +197,13 @@ void verifyCode(ServiceContext &ctx, const RequestFields &fields, httplib::Respo
     case CodeCheck::accepted:
         break;
     }
+    // The owner of the number has shown up: earlier lock-outs no longer count against them.
+    ctx.db.execute("DELETE FROM send_lockouts WHERE mobile = ?", { mobile });
     const auto user = findOrCreateUser(ctx, mobile);
     const auto token = randomHex(32);
-    ctx.db.execute("INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
-        { sha256Hex(token), user.integer("id"), nowSeconds() });
+    const auto now = nowSeconds();
+    ctx.db.execute("INSERT INTO tokens (token_hash, user_id, created_at, last_used_at) VALUES (?, ?, ?, ?)",
+        { sha256Hex(token), user.integer("id"), now, now });
     sendJson(res, { { "ok", true }, { "token", token }, { "user", userJson(user) } });
 }
 
@@ -160,7 +215,7 @@ void handleAuth(ServiceContext &ctx, const httplib::Request &req, httplib::Respo
     }
     const auto action = fields->text("action");
     if (action == "send_code") {
-        sendCode(ctx, *fields, res);
+        sendCode(ctx, *fields, req.remote_addr, res);
     } else if (action == "verify_code") {
         verifyCode(ctx, *fields, res);
     } else {

@@ -1,53 +1,31 @@
 #include "capped_server.h"
 
+#include "socket_io.h"
+
 #include <algorithm>
-#include <arpa/inet.h>
 #include <array>
 #include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zelko {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 int milliseconds(time_t seconds, time_t microseconds)
 {
     return static_cast<int>(seconds * 1000 + microseconds / 1000);
 }
 
-bool waitFor(socket_t sock, short events, int timeoutMs)
-{
-    pollfd entry { sock, events, 0 };
-    return poll(&entry, 1, timeoutMs) > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0;
-}
-
-void addressOf(const sockaddr_storage &address, std::string &ip, int &port)
-{
-    std::array<char, INET6_ADDRSTRLEN> text {};
-    if (address.ss_family == AF_INET6) {
-        const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(address);
-        inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size());
-        port = ntohs(v6.sin6_port);
-    } else {
-        const auto &v4 = reinterpret_cast<const sockaddr_in &>(address);
-        inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size());
-        port = ntohs(v4.sin_port);
-    }
-    ip = text.data();
-}
-
 // One accepted connection. Bytes are handed to the library through a small buffer (it reads
 // header lines a byte at a time) and counted per request: once the header section or the body
-// goes over its cap, every further read fails.
+// goes over its cap, or the request has taken longer than its deadline, every further read fails.
 class CappedStream final : public httplib::Stream
 {
 public:
-    CappedStream(socket_t sock, std::size_t bodyBytes, int readTimeoutMs, int writeTimeoutMs)
+    CappedStream(socket_t sock, const CappedServer::Limits &limits, int readTimeoutMs, int writeTimeoutMs)
         : _sock(sock)
-        , _bodyBytes(bodyBytes)
+        , _limits(limits)
         , _readTimeoutMs(readTimeoutMs)
         , _writeTimeoutMs(writeTimeoutMs)
     { }
@@ -58,13 +36,25 @@ public:
         _headerEndMatched = 0;
         _taken = 0;
         _overCap = false;
+        _deadline = Clock::now() + _limits.requestTime;
     }
 
     bool overCap() const { return _overCap; }
 
-    bool is_readable() const override { return waitFor(_sock, POLLIN, _readTimeoutMs); }
+    // Waits for the next bytes no longer than the gap allowed between them nor past the deadline
+    // of the whole request, so a client trickling bytes cannot hold a worker for long.
+    bool is_readable() const override
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(_deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        return waitForSocket(_sock, SocketEvent::Readable, static_cast<int>(std::min<long long>(left, _readTimeoutMs)));
+    }
 
-    bool is_writable() const override { return waitFor(_sock, POLLOUT, _writeTimeoutMs) && peerIsOpen(); }
+    bool is_writable() const override
+    {
+        return waitForSocket(_sock, SocketEvent::Writable, _writeTimeoutMs) && !peerHasClosed(_sock);
+    }
 
     ssize_t read(char *ptr, size_t size) override
     {
@@ -86,31 +76,19 @@ public:
     {
         if (!is_writable())
             return -1;
-        return send(_sock, ptr, size, MSG_NOSIGNAL);
+        return sendBytes(_sock, ptr, size);
     }
 
-    void get_remote_ip_and_port(std::string &ip, int &port) const override
-    {
-        sockaddr_storage address {};
-        socklen_t length = sizeof address;
-        if (getpeername(_sock, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override { peerAddress(_sock, ip, port); }
 
-    void get_local_ip_and_port(std::string &ip, int &port) const override
-    {
-        sockaddr_storage address {};
-        socklen_t length = sizeof address;
-        if (getsockname(_sock, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
+    void get_local_ip_and_port(std::string &ip, int &port) const override { localAddress(_sock, ip, port); }
 
     socket_t socket() const override { return _sock; }
 
 private:
     std::size_t room() const
     {
-        const std::size_t cap = _inHeaders ? maxHeaderSectionBytes : _bodyBytes;
+        const std::size_t cap = _inHeaders ? maxHeaderSectionBytes : _limits.bodyBytes;
         return cap > _taken ? cap - _taken : 0;
     }
 
@@ -118,7 +96,7 @@ private:
     {
         if (!is_readable())
             return false;
-        const ssize_t n = recv(_sock, _buffer.data(), _buffer.size(), 0);
+        const ssize_t n = receiveBytes(_sock, _buffer.data(), _buffer.size());
         if (n <= 0)
             return false;
         _next = 0;
@@ -145,17 +123,8 @@ private:
         }
     }
 
-    // A peer that has closed its side reads as readable with nothing to read.
-    bool peerIsOpen() const
-    {
-        if (!waitFor(_sock, POLLIN, 0))
-            return true;
-        char byte = 0;
-        return recv(_sock, &byte, 1, MSG_PEEK) > 0;
-    }
-
     socket_t _sock;
-    std::size_t _bodyBytes;
+    const CappedServer::Limits &_limits;
     int _readTimeoutMs;
     int _writeTimeoutMs;
     std::array<char, 4096> _buffer {};
@@ -165,14 +134,54 @@ private:
     std::size_t _headerEndMatched = 0;
     std::size_t _taken = 0;
     bool _overCap = false;
+    Clock::time_point _deadline;
 };
 
 thread_local const CappedStream *currentStream = nullptr;
 
 } // namespace
 
-CappedServer::CappedServer(std::size_t bodyBytes)
-    : _bodyBytes(bodyBytes)
+// Holds one of the connections a client address may have open at once, if one is free.
+class CappedServer::ClientSlot
+{
+public:
+    ClientSlot(CappedServer &server, socket_t sock)
+        : _server(server)
+    {
+        int port = 0;
+        if (!peerAddress(sock, _address, port))
+            return;
+        const std::scoped_lock lock(_server._clientsMutex);
+        auto &open = _server._openPerClient[_address];
+        _held = open < _server._limits.connectionsPerClient;
+        if (_held)
+            ++open;
+        else if (open == 0)
+            _server._openPerClient.erase(_address);
+    }
+
+    ~ClientSlot()
+    {
+        if (!_held)
+            return;
+        const std::scoped_lock lock(_server._clientsMutex);
+        if (--_server._openPerClient[_address] == 0)
+            _server._openPerClient.erase(_address);
+    }
+
+    ClientSlot(const ClientSlot &) = delete;
+    ClientSlot &operator=(const ClientSlot &) = delete;
+
+    bool held() const { return _held; }
+
+private:
+    CappedServer &_server;
+    std::string _address;
+    bool _held = false;
+};
+
+CappedServer::CappedServer(Limits limits)
+    : _limits(limits)
 { }
 
 bool CappedServer::requestWentOverCap()
@@ -187,15 +196,15 @@ bool CappedServer::waitForNextRequest(socket_t sock) const
     for (int waited = 0; waited < keep_alive_timeout_sec_ * 1000; waited += stepMs) {
         if (svr_sock_ == INVALID_SOCKET)
             return false;
-        if (waitFor(sock, POLLIN, stepMs))
+        if (waitForSocket(sock, SocketEvent::Readable, stepMs))
             return true;
     }
     return false;
 }
 
-bool CappedServer::process_and_close_socket(socket_t sock)
+bool CappedServer::serveRequests(socket_t sock)
 {
-    CappedStream stream(sock, _bodyBytes, milliseconds(read_timeout_sec_, read_timeout_usec_),
+    CappedStream stream(sock, _limits, milliseconds(read_timeout_sec_, read_timeout_usec_),
         milliseconds(write_timeout_sec_, write_timeout_usec_));
     currentStream = &stream;
     bool served = false;
@@ -207,8 +216,19 @@ bool CappedServer::process_and_close_socket(socket_t sock)
             break;
     }
     currentStream = nullptr;
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
+    return served;
+}
+
+bool CappedServer::process_and_close_socket(socket_t sock)
+{
+    bool served = false;
+    {
+        // A client over its share of connections is closed at once, so it cannot take every worker.
+        const ClientSlot slot(*this, sock);
+        if (slot.held())
+            served = serveRequests(sock);
+    }
+    closeConnection(sock);
     return served;
 }
 

@@ -104,9 +104,13 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
          }) },
         { "--code-ttl-seconds", intSetter(o.codeTtlSeconds, 1, 86400) },
         { "--send-code-limit", intSetter(o.sendCodeLimit, 0, 100000) },
+        { "--send-code-address-limit", intSetter(o.sendCodeAddressLimit, 0, 100000) },
+        { "--token-idle-days", intSetter(o.tokenIdleDays, 1, 36500) },
         { "--basic-quota", intSetter(o.basicHourlyQuota, 0, 1000000) },
         { "--ticket-reply-ms", intSetter(o.ticketReplyMs, 0, 3'600'000) },
         { "--stall-seconds", intSetter(o.stallSeconds, 1, 86400) },
+        { "--request-seconds", intSetter(o.requestSeconds, 1, 3600) },
+        { "--connections-per-client", intSetter(o.connectionsPerClient, 1, 100000) },
         { "--latency-ms", intSetter(o.faults.latencyMs, 0, 600'000) },
         { "--stall-after", optionalIntSetter(o.faults.stallAfter) },
         { "--drop-after", optionalIntSetter(o.faults.dropAfter) },
@@ -181,10 +185,21 @@ General:
   --plan PLAN              plan of new accounts: basic, pro or business (default basic)
   --image-delivery MODE    generated images as "url" (default) or inline "b64"
   --code-ttl-seconds N     lifetime of a sign-in code (default 300)
-  --send-code-limit N      codes one number may request per 10 minutes (default 10, 0 = no limit)
+  --send-code-limit N      codes one number may request per 10 minutes (default 10, 0 = no limit);
+                           each time a number uses them all up, it waits twice as long as the
+                           time before
+  --send-code-address-limit N
+                           codes one client address may request per 10 minutes (default 60,
+                           0 = no limit)
+  --token-idle-days N      days a sign-in token stays valid unused (default 30)
   --basic-quota N          prompts per hour on the basic plan (default 50)
   --ticket-reply-ms N      delay before support answers a ticket (default 4000)
   --stall-seconds N        how long a stalled stream is held open (default 600)
+  --request-seconds N      time to read a whole request, line, headers and body; replies are
+                           not limited by it (default 15)
+  --connections-per-client N
+                           connections one client address may have open at once; more are
+                           closed at once (default 32)
   -h, --help               show this text
 
 Faults for tests:

@@ -42,9 +42,13 @@ struct ServerOptions
     std::string imageDelivery = "url";
     int codeTtlSeconds = 300;
     int sendCodeLimit = 10;
+    int sendCodeAddressLimit = 60;
+    int tokenIdleDays = 30;
     int basicHourlyQuota = 50;
     int ticketReplyMs = 4000;
     int stallSeconds = 600;
+    int requestSeconds = 15;
+    int connectionsPerClient = 32;
     FaultOptions faults;
 };
 

@@ -2,7 +2,23 @@
 
 #include "database.h"
 
+#include <string>
+
 namespace zelko {
+namespace {
+
+// Databases made before a column existed get it here; new ones have it from their CREATE TABLE.
+void addColumnIfMissing(Database &db, const std::string &table, const std::string &column, const std::string &type)
+{
+    for (const auto &row : db.query("PRAGMA table_info(" + table + ")")) {
+        if (row.text("name") == column) {
+            return;
+        }
+    }
+    db.execute("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type);
+}
+
+} // namespace
 
 void ensureSchema(Database &db)
 {
@@ -30,13 +46,19 @@ void ensureSchema(Database &db)
         expires_at INTEGER NOT NULL,
         failed_attempts INTEGER NOT NULL DEFAULT 0,
         used INTEGER NOT NULL DEFAULT 0,
-        created_at INTEGER NOT NULL))",
+        created_at INTEGER NOT NULL,
+        client_address TEXT NOT NULL DEFAULT ''))",
         "CREATE INDEX IF NOT EXISTS challenges_mobile ON challenges(mobile, created_at)",
         R"(CREATE TABLE IF NOT EXISTS tokens (
         token_hash TEXT PRIMARY KEY,
         user_id INTEGER NOT NULL REFERENCES users(id),
         revoked INTEGER NOT NULL DEFAULT 0,
-        created_at INTEGER NOT NULL))",
+        created_at INTEGER NOT NULL,
+        last_used_at INTEGER))",
+        R"(CREATE TABLE IF NOT EXISTS send_lockouts (
+        mobile TEXT PRIMARY KEY,
+        exhausted_windows INTEGER NOT NULL DEFAULT 0,
+        locked_until INTEGER NOT NULL DEFAULT 0))",
         R"(CREATE TABLE IF NOT EXISTS folders (
         id INTEGER PRIMARY KEY,
         user_id INTEGER NOT NULL REFERENCES users(id),
@@ -96,6 +118,9 @@ void ensureSchema(Database &db)
     for (const auto *statement : statements) {
         db.execute(statement);
     }
+    addColumnIfMissing(db, "challenges", "client_address", "TEXT NOT NULL DEFAULT ''");
+    addColumnIfMissing(db, "tokens", "last_used_at", "INTEGER");
+    db.execute("CREATE INDEX IF NOT EXISTS challenges_client ON challenges(client_address, created_at)");
 }
 
 } // namespace zelko

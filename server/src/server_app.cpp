@@ -16,6 +16,7 @@
 #include "ticket_responder.h"
 #include "ticket_routes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -56,7 +57,7 @@ const char *errorTextFor(int status, const std::string &path)
 } // namespace
 
 ServerApp::ServerApp(ServerOptions options)
-    : _server(maxChunkedRequestBytes)
+    : _server({ maxChunkedRequestBytes, std::chrono::seconds(options.requestSeconds), options.connectionsPerClient })
 {
     ensureParentDirectory(options.dbPath);
     const auto filesDir = std::filesystem::path(options.dataDir) / "files";

@@ -1,12 +1,17 @@
 #include "server_process.h"
 #include "test_api.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
+#include <sqlite3.h>
+
 namespace {
+
+constexpr int day = 24 * 60 * 60;
 
 bool hasPersianLetter(const std::string &text)
 {
@@ -22,6 +27,28 @@ nlohmann::json verifyBody(const std::string &mobile, const std::string &code, co
 {
     return { { "action", "verify_code" }, { "mobile", mobile }, { "code", code }, { "challenge_id", challenge },
         { "device_name", "Android" }, { "client", "windows" } };
+}
+
+// Runs `sql` on the server's database beside the running server, to move its clock-driven state.
+bool runSql(const QString &dbPath, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    bool done = sqlite3_open(dbPath.toUtf8().constData(), &db) == SQLITE_OK;
+    if (done) {
+        sqlite3_busy_timeout(db, 5000);
+        done = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return done;
+}
+
+// Moves every code and lock-out of the server `seconds` into the past.
+bool passSendTime(const QString &dbPath, int seconds)
+{
+    return runSql(dbPath,
+        QStringLiteral("UPDATE challenges SET created_at = created_at - %1; "
+                       "UPDATE send_lockouts SET locked_until = locked_until - %1;")
+            .arg(seconds));
 }
 
 } // namespace
@@ -217,6 +244,111 @@ private slots:
         QCOMPARE(refused.status, 429);
         QVERIFY(refused.json["retry_after"].get<int>() > 0);
         QCOMPARE(api.postJson("auth.php", sendCodeBody("09120000008")).status, 200);
+    }
+
+    // A number that keeps using up its codes waits longer each time: the second window it uses up
+    // keeps it out for twice the first.
+    void usedUpWindowsLockANumberOutLonger()
+    {
+        ServerProcess server({ "--send-code-limit", "2" });
+        QVERIFY(server.start());
+        TestApi api(server.port());
+        const auto window = [&api] {
+            const bool sent = api.postJson("auth.php", sendCodeBody("09120000012")).status == 200
+                && api.postJson("auth.php", sendCodeBody("09120000012")).status == 200;
+            const auto refused = api.postJson("auth.php", sendCodeBody("09120000012"));
+            return sent && refused.status == 429 ? refused.json["retry_after"].get<int>() : -1;
+        };
+        const int first = window();
+        QVERIFY(first > 0 && first <= 600);
+        QVERIFY(passSendTime(server.dbPath(), 601));
+        const int second = window();
+        QVERIFY2(second > 600, qPrintable(QString::number(second)));
+        QVERIFY(passSendTime(server.dbPath(), 601));
+        const auto stillOut = api.postJson("auth.php", sendCodeBody("09120000012"));
+        QCOMPARE(stillOut.status, 429);
+        QVERIFY(hasPersianLetter(stillOut.error()));
+        QVERIFY(passSendTime(server.dbPath(), second));
+        const auto sent = api.postJson("auth.php", sendCodeBody("09120000012"));
+        QCOMPARE(sent.status, 200);
+        // Signing in ends the lock-outs: the next used-up window waits no longer than the first.
+        QCOMPARE(api.postJson("auth.php", verifyBody("09120000012", "12345", sent.text("challenge_id"))).status, 200);
+        QVERIFY(passSendTime(server.dbPath(), 601));
+        const int afterSignIn = window();
+        QVERIFY(afterSignIn > 0 && afterSignIn <= 600);
+    }
+
+    // One address cannot ask codes for ever more numbers; it is refused like a number over its limit.
+    void sendingCodesIsLimitedPerAddress()
+    {
+        ServerProcess server({ "--send-code-limit", "2", "--send-code-address-limit", "3" });
+        QVERIFY(server.start());
+        TestApi api(server.port());
+        QCOMPARE(api.postJson("auth.php", sendCodeBody("09120000013")).status, 200);
+        QCOMPARE(api.postJson("auth.php", sendCodeBody("09120000013")).status, 200);
+        const auto numberRefused = api.postJson("auth.php", sendCodeBody("09120000013"));
+        QCOMPARE(numberRefused.status, 429);
+        QCOMPARE(api.postJson("auth.php", sendCodeBody("09120000014")).status, 200);
+        const auto addressRefused = api.postJson("auth.php", sendCodeBody("09120000015"));
+        QCOMPARE(addressRefused.status, 429);
+        QCOMPARE(addressRefused.error(), numberRefused.error());
+        QVERIFY(addressRefused.json["retry_after"].get<int>() > 0);
+    }
+
+    // A token left unused for the idle time is refused like an unknown one; each use keeps it.
+    void idleTokensExpire()
+    {
+        ServerProcess server({ "--token-idle-days", "30" });
+        QVERIFY(server.start());
+        TestApi api(server.port());
+        api.signIn("09120000016");
+        const auto age = [&server](int days) {
+            return runSql(server.dbPath(),
+                QStringLiteral("UPDATE tokens SET created_at = created_at - %1, last_used_at = last_used_at - %1")
+                    .arg(days * day));
+        };
+        QVERIFY(age(29));
+        QCOMPARE(api.get("mobile/session.php").status, 200);
+        QVERIFY(age(29));
+        QCOMPARE(api.get("mobile/session.php").status, 200);
+        QVERIFY(age(31));
+        const auto expired = api.get("conversations.php");
+        QCOMPARE(expired.status, 401);
+        TestApi stranger(server.port());
+        stranger.setToken("0123456789abcdef0123456789abcdef");
+        QCOMPARE(expired.error(), stranger.get("conversations.php").error());
+    }
+
+    // A database from before codes kept their address and tokens their last use still serves
+    // its accounts.
+    void databaseWithoutNewColumnsStillWorks()
+    {
+        ServerProcess server;
+        const QByteArray oldToken = "00112233445566778899aabbccddeeff";
+        const auto oldHash = QCryptographicHash::hash(oldToken, QCryptographicHash::Sha256).toHex();
+        QVERIFY(runSql(server.dbPath(),
+            QStringLiteral(
+                "CREATE TABLE users (id INTEGER PRIMARY KEY, mobile TEXT NOT NULL UNIQUE, first_name TEXT NOT NULL "
+                "DEFAULT '', last_name TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', address TEXT NOT "
+                "NULL DEFAULT '', postal_code TEXT NOT NULL DEFAULT '', national_id TEXT NOT NULL DEFAULT '', "
+                "birth_date TEXT NOT NULL DEFAULT '', locale TEXT NOT NULL DEFAULT 'fa', theme TEXT NOT NULL DEFAULT "
+                "'light', plan TEXT NOT NULL DEFAULT 'basic', wallet_balance INTEGER NOT NULL DEFAULT 0, avatar_id "
+                "TEXT, created_at INTEGER NOT NULL);"
+                "CREATE TABLE challenges (id TEXT PRIMARY KEY, mobile TEXT NOT NULL, code_hash TEXT NOT NULL, "
+                "expires_at INTEGER NOT NULL, failed_attempts INTEGER NOT NULL DEFAULT 0, used INTEGER NOT NULL "
+                "DEFAULT 0, created_at INTEGER NOT NULL);"
+                "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id), "
+                "revoked INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL);"
+                "INSERT INTO users (id, mobile, created_at) VALUES (1, '09120000017', strftime('%s', 'now'));"
+                "INSERT INTO tokens (token_hash, user_id, created_at) VALUES ('%1', 1, strftime('%s', 'now'));")
+                .arg(QString::fromLatin1(oldHash))));
+        QVERIFY(server.start());
+        TestApi old(server.port());
+        old.setToken(oldToken.toStdString());
+        QCOMPARE(old.get("mobile/session.php").status, 200);
+        TestApi api(server.port());
+        QVERIFY(!api.signIn("09120000018").empty());
+        QCOMPARE(api.get("mobile/session.php").status, 200);
     }
 
     void sessionDescribesTheAccount()

@@ -33,7 +33,8 @@ class TestServerChat : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(_server.restart({ "--basic-quota", "1000" }));
+        // manyStreamsAtOnce opens more streams from this one address than a client may by default.
+        QVERIFY(_server.restart({ "--basic-quota", "1000", "--connections-per-client", "64" }));
         _api = std::make_unique<TestApi>(_server.port());
         QVERIFY(!_api->signIn("09122000001").empty());
     }

@@ -1,14 +1,17 @@
 #include "server_process.h"
 #include "test_api.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,79 @@ QByteArray sendRaw(int port, const QByteArray &head, const QByteArray &piece, in
     ::close(sock);
     return answer;
 }
+
+// A connection to the server on 127.0.0.1 from the loopback address `source`, so one test can
+// stand for several client addresses; -1 when it could not connect.
+int connectFrom(int port, const char *source)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(sock, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
+        || ::connect(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Whether the server has ended the connection (or answered on it) within `waitMs`.
+bool serverEnded(int sock, int waitMs)
+{
+    pollfd entry { sock, POLLIN, 0 };
+    return ::poll(&entry, 1, waitMs) > 0;
+}
+
+// Clients that send a request a byte at a time, never finishing it.
+class SlowClients
+{
+public:
+    SlowClients(int port, const char *source, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int sock = connectFrom(port, source);
+            if (sock < 0)
+                continue;
+            _sockets.push_back(sock);
+            trickle(sock, "POST /api/auth.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+        }
+    }
+
+    ~SlowClients()
+    {
+        for (const int sock : _sockets)
+            ::close(sock);
+    }
+
+    SlowClients(const SlowClients &) = delete;
+    SlowClients &operator=(const SlowClients &) = delete;
+
+    int connected() const { return int(_sockets.size()); }
+
+    // Sends one more byte on every connection the server has not ended; returns how many those are.
+    int trickleStillOpen() const
+    {
+        int open = 0;
+        for (const int sock : _sockets) {
+            if (!serverEnded(sock, 0) && trickle(sock, "a"))
+                ++open;
+        }
+        return open;
+    }
+
+private:
+    static bool trickle(int sock, const QByteArray &bytes)
+    {
+        return ::send(sock, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+
+    std::vector<int> _sockets;
+};
 
 } // namespace
 
@@ -207,6 +283,65 @@ private slots:
         QVERIFY2(growth < 48 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth)));
     }
 
+    // Slow clients on one address hold only their share of the workers: the connections over it
+    // are closed at once, and a request from another address is answered while the rest hang.
+    void slowClientsCannotStarveOthers()
+    {
+        ServerProcess server({ "--connections-per-client", "16", "--request-seconds", "30" });
+        QVERIFY(server.start());
+        // More than the server has workers.
+        SlowClients slow(server.port(), "127.0.0.2", 300);
+        QCOMPARE(slow.connected(), 300);
+        int open = slow.connected();
+        for (int round = 0; round < 50 && open > 16; ++round) {
+            QTest::qWait(100);
+            open = slow.trickleStillOpen();
+        }
+        QCOMPARE(open, 16);
+        TestApi api(server.port());
+        QCOMPARE(api.get("mobile/app_config.php").status, 200);
+        QCOMPARE(slow.trickleStillOpen(), 16);
+    }
+
+    // A request sent a byte at a time is cut at its deadline, though no gap between its bytes
+    // comes near the read time-out.
+    void slowRequestIsCutAtDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("trickled header line")
+            << QByteArray("GET /api/mobile/app_config.php HTTP/1.1\r\nX-Slow: ") << QByteArray("a");
+        QTest::newRow("trickled header lines")
+            << QByteArray("GET /api/mobile/app_config.php HTTP/1.1\r\n") << QByteArray("X-Slow: a\r\n");
+        // The client headers are filled in by the test, so the body is read rather than refused.
+        QTest::newRow("trickled body") << QByteArray("POST /api/auth.php HTTP/1.1\r\nHost: 127.0.0.1\r\n{client}"
+                                                     "Content-Type: application/json\r\nContent-Length: 100000\r\n\r\n")
+                                       << QByteArray("a");
+    }
+
+    void slowRequestIsCutAtDeadline()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        ServerProcess server({ "--request-seconds", "1" });
+        QVERIFY(server.start());
+        TestApi api(server.port());
+        QByteArray client;
+        for (const auto &[name, value] : api.headers())
+            client += QByteArray::fromStdString(name + ": " + value + "\r\n");
+        head.replace("{client}", client);
+        const int sock = connectFrom(server.port(), "127.0.0.1");
+        QVERIFY(sock >= 0);
+        bool open = ::send(sock, head.data(), size_t(head.size()), MSG_NOSIGNAL) == head.size();
+        // Six times the deadline; cut at one.
+        int pieces = 0;
+        for (; pieces < 60 && open && !serverEnded(sock, 100); ++pieces)
+            open = ::send(sock, piece.data(), size_t(piece.size()), MSG_NOSIGNAL) == piece.size();
+        ::close(sock);
+        QVERIFY2(pieces < 60, "the request was still being read after six times its deadline");
+        QCOMPARE(api.get("mobile/app_config.php").status, 200);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -218,6 +353,9 @@ private slots:
         QTest::newRow("bad dev code") << QStringList { "--dev-code", "12" } << 2 << "bad value";
         QTest::newRow("bad fail rule") << QStringList { "--fail", "auth.php" } << 2 << "bad value";
         QTest::newRow("unknown plan") << QStringList { "--plan", "gold" } << 2 << "bad value";
+        QTest::newRow("zero request seconds") << QStringList { "--request-seconds", "0" } << 2 << "bad value";
+        QTest::newRow("zero connections per client")
+            << QStringList { "--connections-per-client", "0" } << 2 << "bad value";
     }
 
     void commandLine()

@@ -109,6 +109,17 @@ void wideTable(benchmark::State &state)
     }
 }
 
+// Lays out and paints the first screen of a table of many rows.
+void tallTable(benchmark::State &state)
+{
+    const QString markdown
+        = QStringLiteral("| a | b |\n|---|---|\n") + QStringLiteral("| x | y |\n").repeated(int(state.range(0)));
+    for (auto _ : state) {
+        auto view = viewOf(markdown);
+        paint(*view, QRect(0, 0, viewWidth, screenHeight));
+    }
+}
+
 // For comparison: Qt's own Markdown import and a full layout of the same text.
 void qtTextDocument(benchmark::State &state)
 {
@@ -176,6 +187,7 @@ BENCHMARK(wholeLayout)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillis
 BENCHMARK(parseOnly)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(manyAddresses)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(wideTable)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tallTable)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(qtTextDocument)->Arg(32 * 1024)->Arg(200 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(streamingStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

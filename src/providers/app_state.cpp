@@ -10,6 +10,7 @@ AppState::AppState(AppStateOptions options, QObject *parent)
     : QObject(parent)
     , _timings(options.timings)
     , _installedVersionReader(options.installedVersion)
+    , _replyTextCap(options.replyTextCap)
     , _locale(persianLocale())
 {
     _localeStorage = std::make_unique<LocaleStorage>();

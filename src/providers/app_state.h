@@ -178,6 +178,9 @@ private:
     bool _applyReplyEvent(const ReplyPtr &reply, const SseEvent &event);
     void _applyErrorEvent(AssistantReply &reply, const Json &data);
     void _finishReplyAtEnd(AssistantReply &reply);
+    // A reply past its cap stops being read; what came is kept and said to be cut short.
+    bool _replyOverCap(const AssistantReply &reply) const;
+    void _cutReply(AssistantReply &reply);
     // The placeholder as last written, its streamed text aside: its id, role and time never change.
     const ChatMessage &_placeholderOf(const AssistantReply &reply) const;
     QCoro::Task<void> _syncAssistantMessageFromServer(ReplyPtr reply);
@@ -207,6 +210,7 @@ private:
 
     AppStateTimings _timings;
     InstalledVersionReader _installedVersionReader;
+    qsizetype _replyTextCap;
 
     // Fields, in the order the application defines them.
     std::unique_ptr<AuthService> _authService;

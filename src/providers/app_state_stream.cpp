@@ -48,6 +48,10 @@ QCoro::Task<void> AppState::_streamAssistantResponse(ReplyPtr reply)
             reply->stream.stop();
             co_return;
         }
+        if (_replyOverCap(*reply)) {
+            _cutReply(*reply);
+            co_return;
+        }
     }
     _finishReplyAtEnd(*reply);
     co_await _syncAssistantMessageFromServer(reply);
@@ -162,6 +166,20 @@ void AppState::_finishReplyAtEnd(AssistantReply &reply)
     const QString content
         = reply.showsImage ? reply.imagePayload : _finalizeAssistantText(reply.rawText, reply.finalText);
     _writeReplyMessage(reply, _placeholderOf(reply).copyWith(content, false));
+}
+
+bool AppState::_replyOverCap(const AssistantReply &reply) const
+{
+    return reply.rawText.size() > _replyTextCap;
+}
+
+void AppState::_cutReply(AssistantReply &reply)
+{
+    reply.stream.stop();
+    reply.rawText.truncate(_replyTextCap);
+    _finishReplyAtEnd(reply);
+    _errorMessage = StateTexts::streamError(languageCode());
+    _announce();
 }
 
 const ChatMessage &AppState::_placeholderOf(const AssistantReply &reply) const

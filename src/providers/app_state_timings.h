@@ -36,6 +36,8 @@ struct AppStateOptions
     AppStateTimings timings;
     // Where the installed version comes from.
     InstalledVersionReader installedVersion = &readInstalledVersion;
+    // The most text (UTF-16 units) one reply may bring; reading stops there and the reply is kept cut.
+    qsizetype replyTextCap = 8 * 1024 * 1024;
 };
 
 } // namespace zelko

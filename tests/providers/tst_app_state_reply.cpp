@@ -67,13 +67,14 @@ public:
                 route("GET", conversationsPath, ScriptedReply::json(200, R"({"conversations":[]})"));
             if (!_routed.contains("GET " + messagesPath))
                 route("GET", messagesPath, ScriptedReply::json(200, R"({"messages":[]})"));
-            _state = std::make_unique<AppState>(fastOptions());
+            _state = std::make_unique<AppState>(options);
         }
         return *_state;
     }
 
     ScriptedHttpServer server;
     StateScope scope;
+    AppStateOptions options = fastOptions();
 
 private:
     QSet<QByteArray> _routed;
@@ -408,6 +409,40 @@ private Q_SLOTS:
         QCOMPARE(contentsOf(state), QStringList { QStringLiteral("Hi") });
         QVERIFY(!state.isSending());
         QCOMPARE(requestsTo(script.server, "GET", conversationsPath), 0);
+    }
+
+    // A reply that never ends is read up to its cap: the request is dropped, the text that came is
+    // kept up to the cap and the reply is said to be cut.
+    void endlessReplyIsCut_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("English") << true << "Could not receive response.";
+        QTest::newRow("Persian") << false << expected::streamError;
+    }
+
+    void endlessReplyIsCut()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, error);
+        constexpr qsizetype cap = 4096;
+        ChatScript script;
+        script.options.replyTextCap = cap;
+        QList<QByteArray> pieces;
+        for (int i = 0; i < 200; ++i)
+            pieces.append(delta(QByteArray(100, 'x')));
+        // Never ends: the reply is over only if the client stops reading.
+        script.route("POST", streamPath, ScriptedReply::eventStream(pieces).stall());
+        AppState &state = script.state();
+        if (english)
+            useEnglish(script, state);
+
+        ZELKO_AWAIT_VOID(state.sendPrompt(QStringLiteral("Hi")));
+        QCOMPARE(state.errorMessage(), std::optional<QString>(error));
+        QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), QString(cap, u'x') }));
+        QVERIFY(!state.messages()->last().isStreaming);
+        QVERIFY(!state.isSending());
     }
 
     void refusedStreamShowsTheServiceMessage()

@@ -123,11 +123,13 @@ qreal MarkdownTableItem::layout(qreal width)
     for (const qreal columnWidth : _widths)
         _columnStarts.push_back(_columnStarts.back() + columnWidth + border);
     _rowHeights.clear();
+    _rowStarts.assign(1, border);
     for (auto &row : _cells) {
         qreal height = 0;
         for (std::size_t c = 0; c < row.size(); ++c)
             height = std::max(height, row[c]->layout(_widths[c] - 2 * _style->tableCellPaddingX));
         _rowHeights.push_back(std::ceil(height + 2 * _style->tableCellPaddingY));
+        _rowStarts.push_back(_rowStarts.back() + _rowHeights.back() + border);
     }
     _tableWidth = std::accumulate(_widths.begin(), _widths.end(), 0.0) + border * (_columns + 1);
     _width = width;
@@ -163,10 +165,7 @@ qreal MarkdownTableItem::columnLeft(int column) const
 
 qreal MarkdownTableItem::rowTop(int row) const
 {
-    qreal top = border;
-    for (int r = 0; r < row; ++r)
-        top += _rowHeights[std::size_t(r)] + border;
-    return top;
+    return _rowStarts[std::size_t(row)];
 }
 
 qreal MarkdownTableItem::scrollRange() const

@@ -57,6 +57,8 @@ private:
     // table of any width.
     std::vector<qreal> _columnStarts;
     std::vector<qreal> _rowHeights;
+    // The top of every row, summed once per layout for the same reason.
+    std::vector<qreal> _rowStarts;
     qreal _tableWidth = 0;
     qreal _width = -1;
     qreal _height = 0;

@@ -200,6 +200,53 @@ private Q_SLOTS:
         }
     }
 
+    // Sweeping the pointer down the first column meets every row once, top to bottom, rows of
+    // one line and of many alike.
+    void tableRowsFollowEachOther_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<Qt::LayoutDirection>("page");
+        const auto table = [](const QStringList &cells) {
+            return QStringLiteral("| head | other |\n|---|---|\n| ") + cells.join(QStringLiteral(" | x |\n| "))
+                + QStringLiteral(" | x |\n");
+        };
+        QStringList shortRows;
+        for (int r = 0; r < 12; ++r)
+            shortRows.append(QStringLiteral("row%1").arg(r));
+        QStringList mixedRows;
+        for (int r = 0; r < 12; ++r)
+            mixedRows.append(QStringLiteral("word ").repeated(1 + (r * 37) % 90) + QString::number(r));
+        QStringList persianRows;
+        for (int r = 0; r < 12; ++r)
+            persianRows.append(QString::fromUtf8("واژه ").repeated(1 + (r * 53) % 120) + QString::number(r));
+        QTest::newRow("one line each") << table(shortRows) << Qt::LeftToRight;
+        QTest::newRow("rows of many lines") << table(mixedRows) << Qt::LeftToRight;
+        QTest::newRow("persian rows of many lines") << table(persianRows) << Qt::RightToLeft;
+    }
+
+    void tableRowsFollowEachOther()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(Qt::LayoutDirection, page);
+        Document document(markdown, page);
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        const qreal height = table.layout(600);
+        const qreal x = table.direction() == Qt::RightToLeft ? 590 : 10;
+        QList<int> met;
+        for (int y = 0; y < int(height); ++y) {
+            const MarkdownLeaf *leaf = table.hitTest(QPointF(x, y)).leaf;
+            int row = 0;
+            while (row < table.rowCount() && leaf != &table.cell(row, 0))
+                ++row;
+            QVERIFY(row < table.rowCount());
+            if (met.isEmpty() || met.back() != row)
+                met.append(row);
+        }
+        QCOMPARE(met.size(), table.rowCount());
+        for (qsizetype i = 1; i < met.size(); ++i)
+            QCOMPARE(met[i], met[i - 1] + 1);
+    }
+
     void wideTableScrollsSideways()
     {
         const QString row

@@ -8,9 +8,9 @@
 #include "screens/home/chat_area.h"
 #include "screens/home/coalesced_refresh.h"
 #include "screens/home/drawer_overlay.h"
-#include "screens/home/drawer_panel.h"
 #include "screens/home/state_actions.h"
 #include "widgets/composer/composer_bar.h"
+#include "widgets/sidebar/zelko_sidebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     , _menuButton(appBarButton("homeMenu", ZelkoIconKind::menu, 24))
     , _newChatButton(appBarButton("homeNewChat", ZelkoIconKind::newChat, newChatIconSize))
     , _chatArea(new ChatArea(state))
-    , _panel(new DrawerPanel)
+    , _sidebar(new ZelkoSidebar(state, [this] { _closeDrawer(); }))
     , _drawer(nullptr)
 {
     auto *appBar = new QWidget;
@@ -71,26 +71,26 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     layout->addWidget(appBar);
     layout->addWidget(_chatArea, 1);
 
-    _panel->setObjectName(QStringLiteral("homeDrawerPanel"));
-    _drawer = new DrawerOverlay(_panel, this);
+    _sidebar->setObjectName(QStringLiteral("homeSidebar"));
+    _drawer = new DrawerOverlay(_sidebar, this);
     _drawer->setObjectName(QStringLiteral("homeDrawer"));
 
     connect(_menuButton, &QToolButton::clicked, this, &HomeShell::_openDrawer);
     connect(_newChatButton, &QToolButton::clicked, this, [this] { StateActions::startNewChat(_state); });
-    connect(_panel, &DrawerPanel::newChatRequested, this, [this] {
-        StateActions::startNewChat(_state);
-        _closeDrawer();
-    });
-    connect(_panel, &DrawerPanel::conversationChosen, this, [this](const QString &id) {
-        StateActions::openConversation(_state, id);
-        _closeDrawer();
-    });
-    connect(_panel, &DrawerPanel::logoutRequested, this, [this] { StateActions::logout(_state); });
+    // Escape takes back one step at a time: the search field, then the drawer. An open menu or dialog
+    // takes its own Escape first.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (_drawer->isOpening())
+        if (_drawer->isOpening() && !_sidebar->handleEscape())
             _closeDrawer();
+    });
+    // Ctrl+K finds a conversation: the drawer opens with the keyboard in its search field.
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        _drawer->open();
+        _sidebar->focusSearch();
     });
 
     // Arriving on the screen, the keyboard goes to the prompt.
@@ -114,14 +114,13 @@ void HomeShell::_refresh()
         _newChatButton->setAccessibleName(_newChatButton->toolTip());
     }
     _newChatButton->setEnabled(!_state.isSending());
-    _panel->refresh(language, _state.conversations(), _state.activeConversationId());
 }
 
 void HomeShell::_openDrawer()
 {
     _drawer->open();
-    // The keyboard moves into the panel, so Escape and Tab act there.
-    _panel->setFocus(Qt::OtherFocusReason);
+    // The keyboard moves into the panel, so Escape, Tab and the arrows act there.
+    _sidebar->setFocus(Qt::OtherFocusReason);
 }
 
 bool HomeShell::focusNextPrevChild(bool next)
@@ -130,12 +129,12 @@ bool HomeShell::focusNextPrevChild(bool next)
         return QWidget::focusNextPrevChild(next);
     // While the panel is open, Tab cycles through the panel alone: what lies under the scrim is out of
     // reach of the keyboard as it is of the mouse.
-    QWidget *start = focusWidget() ? focusWidget() : _panel;
+    QWidget *start = focusWidget() ? focusWidget() : _sidebar;
     QWidget *candidate = start;
     do {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        if (_panel->isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
+        if (_sidebar->isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -50,7 +50,8 @@ ChoiceDialog::ChoiceDialog(QWidget *anchor, const QString &title, const QStringL
 
 QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *anchor, QString title, QStringList choices)
 {
-    const int result = co_await ModalCard::run(new ChoiceDialog(anchor, title, choices));
+    ModalCard *dialog = new ChoiceDialog(anchor, title, choices);
+    const int result = co_await ModalCard::run(dialog);
     if (result < firstChoice)
         co_return std::nullopt;
     co_return result - firstChoice;

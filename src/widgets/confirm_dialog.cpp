@@ -49,7 +49,8 @@ ConfirmDialog::ConfirmDialog(QWidget *anchor, const QString &title, const QStrin
 QCoro::Task<std::optional<bool>> ConfirmDialog::ask(
     QWidget *anchor, QString title, QString message, QString cancelLabel, QString confirmLabel)
 {
-    const int result = co_await ModalCard::run(new ConfirmDialog(anchor, title, message, cancelLabel, confirmLabel));
+    ModalCard *dialog = new ConfirmDialog(anchor, title, message, cancelLabel, confirmLabel);
+    const int result = co_await ModalCard::run(dialog);
     if (result == QDialog::Accepted)
         co_return true;
     if (result == answeredNo)

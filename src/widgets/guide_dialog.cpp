@@ -131,7 +131,8 @@ GuideDialog::GuideDialog(QWidget *anchor, const QString &closeLabel, const Guide
 
 QCoro::Task<void> GuideDialog::show(QWidget *where, QString closeLabel, GuideDocument document)
 {
-    co_await ModalCard::run(new GuideDialog(where, closeLabel, document));
+    ModalCard *dialog = new GuideDialog(where, closeLabel, document);
+    co_await ModalCard::run(dialog);
 }
 
 } // namespace zelko

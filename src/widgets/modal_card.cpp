@@ -33,11 +33,9 @@ ModalCard::ModalCard(QWidget *anchor, const QString &title, int maxCardWidth)
     , _maxCardWidth(maxCardWidth)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setLayoutDirection(anchor->layoutDirection());
     setWindowTitle(title);
-    setAccessibleName(title);
     _card->setObjectName(QStringLiteral("modalCard"));
     _card->setStyleSheet(cardSheet());
     _title->setObjectName(QStringLiteral("modalCardTitle"));
@@ -56,6 +54,10 @@ ModalCard::ModalCard(QWidget *anchor, const QString &title, int maxCardWidth)
 
 ModalCard::~ModalCard()
 {
+    // The window is the dialog's parent: it must not run a filter that is half destroyed when it
+    // hears of the child's removal.
+    if (_window)
+        _window->removeEventFilter(this);
     if (!_ended)
         _end(QDialog::Rejected);
 }
@@ -70,12 +72,11 @@ void ModalCard::_end(int result)
     }
 }
 
-QCoro::Task<int> ModalCard::run(QPointer<ModalCard> dialog)
+QCoro::Task<int> ModalCard::run(ModalCard *dialog)
 {
-    if (!dialog)
-        co_return QDialog::Rejected;
     dialog->open();
-    const int result = co_await Ending { .dialog = dialog };
+    Ending ending { dialog, QDialog::Rejected };
+    const int result = co_await ending;
     co_return result;
 }
 
@@ -88,8 +89,11 @@ void ModalCard::done(int result)
     _ended = true;
     const QPointer<ModalCard> self(this);
     QDialog::done(result);
-    if (self)
-        _end(result);
+    if (!self)
+        return;
+    // Closed for good: it goes at the next turn of the event loop, not later with its window.
+    deleteLater();
+    _end(result);
 }
 
 int ModalCard::maxCardHeight() const

@@ -30,7 +30,7 @@ public:
     QLabel *titleLabel() const { return _title; }
 
     // Shows `dialog` and waits until it ends; its result, or Rejected when it went away unanswered.
-    static QCoro::Task<int> run(QPointer<ModalCard> dialog);
+    static QCoro::Task<int> run(ModalCard *dialog);
 
     void done(int result) override;
 
@@ -41,12 +41,13 @@ Q_SIGNALS:
 private:
     // Resumes the coroutine waiting in run() at once, in the dialog's own call, so that the answer
     // never depends on an event the dialog's deletion would discard.
+    // Trivially destructible on purpose: it lives in a coroutine frame.
     struct Ending
     {
-        QPointer<ModalCard> dialog;
-        int result = QDialog::Rejected;
+        ModalCard *dialog;
+        int result;
 
-        bool await_ready() const noexcept { return !dialog || dialog->_ended; }
+        bool await_ready() const noexcept { return dialog->_ended; }
         void await_suspend(std::coroutine_handle<> waiting) noexcept
         {
             dialog->_waiting = waiting;

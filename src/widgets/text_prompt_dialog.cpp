@@ -62,7 +62,8 @@ QCoro::Task<std::optional<QString>> TextPromptDialog::ask(
     // Read before the dialog goes: it is deleted once closed.
     QString answer;
     connect(dialog, &QDialog::accepted, dialog, [&answer, dialog] { answer = dialog->field()->text(); });
-    const int result = co_await ModalCard::run(dialog.data());
+    ModalCard *card = dialog.data();
+    const int result = co_await ModalCard::run(card);
     if (result != QDialog::Accepted)
         co_return std::nullopt;
     co_return answer.trimmed();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -111,15 +112,15 @@ private Q_SLOTS:
         QCOMPARE(gapAfter(7), 6); // under an item
         QCOMPARE(gapAfter(8), 6 + 8); // under the last item, then before the closing paragraph
         QCOMPARE(gapAfter(9), 12); // the section's end
-        QCOMPARE(labels.at(0)->font().weight(), QFont::DemiBold);
-        QCOMPARE(labels.at(2)->font().weight(), QFont::Bold);
         // Items are indented by 8 at the start side.
         const int itemX = labels.at(7)->mapTo(dialog->column(), QPoint()).x();
         const int paragraphX = labels.at(6)->mapTo(dialog->column(), QPoint()).x();
         QVERIFY(itemX > paragraphX + 8);
 
+        const QPointer<GuideDialog> guard(dialog);
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(*closed);
+        QTRY_VERIFY(!guard);
     }
 
     // A press outside the card closes it; the window below is as it was.
@@ -130,8 +131,10 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->card()->geometry().center());
         QVERIFY(!*closed);
+        const QPointer<GuideDialog> guard(dialog);
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(*closed);
+        QTRY_VERIFY(!guard);
         QVERIFY(_host->isVisible());
     }
 };

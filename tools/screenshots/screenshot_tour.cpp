@@ -99,6 +99,7 @@ void ScreenshotTour::run(const QString &language, ThemeMode mode, int account, Q
     _signIn(language, mode);
     _shootHome();
     _shootConversation();
+    _shootSidebar();
 
     _app.reset();
     QFile::remove(QSettings().fileName());

@@ -44,6 +44,7 @@ private:
     void _shootConversation();
     void _shootConversationPages();
     void _scrollConversationTo(bool top);
+    void _shootSidebar();
 
     LoginScreen *_loginScreen() const;
     // Re-reads the remote configuration, as the next poll would.

@@ -522,7 +522,6 @@ void ZelkoSidebar::_showOptions(int row, QPoint globalAnchor)
         delete menu;
         return;
     }
-    menu->setAccessibleName(AppStrings::sidebarOptions(language));
     _menu = menu;
     menu->popup(globalAnchor);
 }

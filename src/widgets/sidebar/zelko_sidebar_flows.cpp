@@ -79,9 +79,11 @@ QCoro::Task<void> ZelkoSidebar::_editFolder(ConversationFolder folder)
 {
     const QPointer<ZelkoSidebar> self(this);
     const QString language = _language();
-    const std::optional<QString> answer
-        = co_await TextPromptDialog::ask(this, AppStrings::folderEdit(language), folder.name,
-            AppStrings::folderName(language), AppStrings::commonCancel(language), AppStrings::commonSave(language));
+    const QString title = AppStrings::folderEdit(language);
+    const QString hint = AppStrings::folderName(language);
+    const QString cancel = AppStrings::commonCancel(language);
+    const QString save = AppStrings::commonSave(language);
+    const std::optional<QString> answer = co_await TextPromptDialog::ask(this, title, folder.name, hint, cancel, save);
     if (!self || !answer || answer->isEmpty())
         co_return;
     try {
@@ -93,9 +95,11 @@ QCoro::Task<void> ZelkoSidebar::_deleteFolder(ConversationFolder folder)
 {
     const QPointer<ZelkoSidebar> self(this);
     const QString language = _language();
-    const std::optional<bool> confirmed = co_await ConfirmDialog::ask(this, AppStrings::folderDeleteTitle(language),
-        AppStrings::folderDeleteMessage(language, folder.name), AppStrings::commonCancel(language),
-        AppStrings::commonDelete(language));
+    const QString title = AppStrings::folderDeleteTitle(language);
+    const QString message = AppStrings::folderDeleteMessage(language, folder.name);
+    const QString cancel = AppStrings::commonCancel(language);
+    const QString remove = AppStrings::commonDelete(language);
+    const std::optional<bool> confirmed = co_await ConfirmDialog::ask(this, title, message, cancel, remove);
     if (!self || confirmed != true)
         co_return;
     try {
@@ -114,10 +118,12 @@ QCoro::Task<void> ZelkoSidebar::_renameConversation(Conversation conversation)
 {
     const QPointer<ZelkoSidebar> self(this);
     const QString language = _language();
+    const QString title = AppStrings::conversationRenameTitle(language);
+    const QString hint = AppStrings::conversationRenameLabel(language);
+    const QString cancel = AppStrings::commonCancel(language);
+    const QString save = AppStrings::commonSave(language);
     const std::optional<QString> answer
-        = co_await TextPromptDialog::ask(this, AppStrings::conversationRenameTitle(language), conversation.title,
-            AppStrings::conversationRenameLabel(language), AppStrings::commonCancel(language),
-            AppStrings::commonSave(language));
+        = co_await TextPromptDialog::ask(this, title, conversation.title, hint, cancel, save);
     if (!self || !answer || answer->isEmpty())
         co_return;
     try {
@@ -137,16 +143,17 @@ QCoro::Task<void> ZelkoSidebar::_moveConversation(Conversation conversation)
     QStringList choices { AppStrings::folderNoFolder(language) };
     for (const ConversationFolder &folder : *folders)
         choices.append(folder.name);
-    const std::optional<int> chosen = co_await ChoiceDialog::ask(this, AppStrings::folderMoveTitle(language), choices);
+    const QString title = AppStrings::folderMoveTitle(language);
+    const std::optional<int> chosen = co_await ChoiceDialog::ask(this, title, choices);
     if (!self || !chosen)
         co_return;
     const QString target = *chosen == 0 ? QString() : folders->at(*chosen - 1).id;
     // Nothing is sent for a move to where the conversation already is.
     if (target == conversation.folderId.value_or(QString()))
         co_return;
+    const std::optional<QString> folderId = target.isEmpty() ? std::nullopt : std::optional<QString>(target);
     try {
-        co_await _state.moveConversationToFolder(
-            conversation.id, target.isEmpty() ? std::nullopt : std::optional<QString>(target));
+        co_await _state.moveConversationToFolder(conversation.id, folderId);
     } catch (...) { }
 }
 

@@ -164,9 +164,9 @@ private Q_SLOTS:
         clickAt(*_shell, centreOf(*_shell, _shell->menuButton()));
         QTRY_COMPARE(drawer->value(), 1.0);
 
-        // A press on the panel itself leaves it open.
+        // A press on the panel itself (its brand line) leaves it open.
         const QRect panel = drawer->visiblePanelRect();
-        clickAt(*_shell, QPoint(panel.center().x(), panel.bottom() - 80));
+        clickAt(*_shell, QPoint(panel.center().x(), panel.top() + 30));
         QTest::qWait(DrawerOverlay::durationMilliseconds + 50);
         QCOMPARE(drawer->value(), 1.0);
 

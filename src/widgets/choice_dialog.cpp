@@ -12,6 +12,7 @@ namespace {
 
 // Results above Accepted carry the position of the choice.
 constexpr int firstChoice = 100;
+constexpr int maxChoiceWidth = 280;
 
 } // namespace
 
@@ -23,7 +24,10 @@ ChoiceDialog::ChoiceDialog(QWidget *anchor, const QString &title, const QStringL
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     for (qsizetype i = 0; i < choices.size(); ++i) {
-        auto *button = new QPushButton(choices.at(i));
+        auto *button = new QPushButton;
+        // A long name is cut with an ellipsis at the end of its own script, not clipped.
+        button->setText(button->fontMetrics().elidedText(choices.at(i), Qt::ElideRight, maxChoiceWidth));
+        button->setToolTip(choices.at(i));
         button->setObjectName(QStringLiteral("dialogChoice"));
         button->setProperty(ButtonVariant::property, ButtonVariant::text);
         button->setAutoDefault(false);

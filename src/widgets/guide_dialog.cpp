@@ -114,7 +114,6 @@ GuideDialog::GuideDialog(QWidget *anchor, const QString &closeLabel, const Guide
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setProperty(StyleRole::property, StyleRole::page);
-    _column->setAttribute(Qt::WA_TranslucentBackground);
     setFillsHeight(true);
 
     _close->setObjectName(QStringLiteral("guideClose"));

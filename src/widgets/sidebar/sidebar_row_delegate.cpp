@@ -94,7 +94,7 @@ void SidebarRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         _paintConversation(painter, option, row);
         break;
     case SidebarRow::Kind::emptyFolder:
-        _paintEmptyLine(painter, option);
+        _paintEmptyLine(painter, option, index.data().toString());
         break;
     case SidebarRow::Kind::gap:
         break;
@@ -165,14 +165,14 @@ void SidebarRowDelegate::_paintConversation(
     drawElidedLine(painter, title, _model.conversationOf(row).title, option.direction);
 }
 
-void SidebarRowDelegate::_paintEmptyLine(QPainter *painter, const QStyleOptionViewItem &option) const
+void SidebarRowDelegate::_paintEmptyLine(
+    QPainter *painter, const QStyleOptionViewItem &option, const QString &text) const
 {
     const SidebarPalette palette = SidebarPalette::current();
     const QRect card = cardOf(option.rect, { .kind = SidebarRow::Kind::emptyFolder }, option.direction);
     painter->setFont(rowFont(13));
     painter->setPen(palette.secondaryText);
-    drawElidedLine(painter, card.adjusted(12, 0, -12, 0),
-        option.text.isEmpty() ? option.index.data().toString() : option.text, option.direction);
+    drawElidedLine(painter, card.adjusted(12, 0, -12, 0), text, option.direction);
 }
 
 void SidebarRowDelegate::_paintOptions(QPainter *painter, const QRect &box, const SidebarRow &row, bool strong) const

@@ -38,7 +38,7 @@ public:
 private:
     void _paintFolder(QPainter *painter, const QStyleOptionViewItem &option, const SidebarRow &row) const;
     void _paintConversation(QPainter *painter, const QStyleOptionViewItem &option, const SidebarRow &row) const;
-    void _paintEmptyLine(QPainter *painter, const QStyleOptionViewItem &option) const;
+    void _paintEmptyLine(QPainter *painter, const QStyleOptionViewItem &option, const QString &text) const;
     void _paintOptions(QPainter *painter, const QRect &box, const SidebarRow &row, bool strong) const;
     const QImage &_icon(ZelkoIconKind kind, int size, const QColor &color, qreal ratio) const;
 

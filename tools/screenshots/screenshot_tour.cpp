@@ -100,6 +100,7 @@ void ScreenshotTour::run(const QString &language, ThemeMode mode, int account, Q
     _shootHome();
     _shootConversation();
     _shootAccount();
+    _shootSidebar();
 
     _app.reset();
     QFile::remove(QSettings().fileName());

@@ -45,6 +45,7 @@ private:
     void _shootConversationPages();
     void _scrollConversationTo(bool top);
     void _shootAccount();
+    void _shootSidebar();
 
     LoginScreen *_loginScreen() const;
     // Re-reads the remote configuration, as the next poll would.

@@ -135,6 +135,36 @@ struct AppStrings
     // Names screen readers give the copy and regenerate buttons, which show only an icon.
     static QString messageActionCopy(const QString &languageCode);
     static QString messageActionRegenerate(const QString &languageCode);
+
+    // Sidebar.
+    static QString sidebarNewChat(const QString &languageCode);
+    static QString sidebarSearchPlaceholder(const QString &languageCode);
+    static QString sidebarNoSearchResults(const QString &languageCode);
+    static QString sidebarNoConversations(const QString &languageCode);
+    static QString sidebarHelpRules(const QString &languageCode);
+    static QString sidebarWalletBalance(const QString &languageCode);
+    static QString planBasicFallback(const QString &languageCode);
+    static QString conversationRename(const QString &languageCode);
+    static QString conversationMove(const QString &languageCode);
+    static QString conversationDelete(const QString &languageCode);
+    // Shown under an expanded folder that holds no conversation.
+    static QString sidebarEmptyFolder(const QString &languageCode);
+    // Names screen readers give the sidebar's controls that show no text.
+    static QString sidebarSearchToggle(const QString &languageCode);
+    static QString sidebarOptions(const QString &languageCode);
+    static QString sidebarConversations(const QString &languageCode);
+    static QString sidebarAccount(const QString &languageCode);
+    // Folder and conversation dialogs.
+    static QString folderCreate(const QString &languageCode);
+    static QString folderEdit(const QString &languageCode);
+    static QString folderName(const QString &languageCode);
+    static QString folderDeleteTitle(const QString &languageCode);
+    static QString folderDeleteMessage(const QString &languageCode, const QString &folderName);
+    static QString conversationRenameTitle(const QString &languageCode);
+    static QString conversationRenameLabel(const QString &languageCode);
+    static QString folderMoveTitle(const QString &languageCode);
+    static QString folderNoFolder(const QString &languageCode);
+    static QString folderCreateFirst(const QString &languageCode);
 };
 
 } // namespace zelko

@@ -130,6 +130,12 @@ void ParagraphLabel::setPixelSize(int pixelSize)
     _invalidate();
 }
 
+void ParagraphLabel::setLineHeight(qreal multiple)
+{
+    _lineHeightMultiple = multiple;
+    _invalidate();
+}
+
 void ParagraphLabel::setAlignment(Qt::Alignment alignment)
 {
     _alignment = alignment & Qt::AlignHorizontal_Mask;
@@ -156,7 +162,7 @@ QFont ParagraphLabel::_font() const
 
 qreal ParagraphLabel::_lineHeight() const
 {
-    return _font().pixelSize() * ZelkoTheme::textStyle(_style).lineHeight;
+    return _font().pixelSize() * _lineHeightMultiple.value_or(ZelkoTheme::textStyle(_style).lineHeight);
 }
 
 qreal ParagraphLabel::_naturalWidth() const

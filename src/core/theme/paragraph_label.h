@@ -36,6 +36,8 @@ public:
     void setFixedColor(std::optional<QColor> color);
     void setWeight(int weight);
     void setPixelSize(int pixelSize);
+    // A multiple of the pixel size in place of the style's own line height.
+    void setLineHeight(qreal multiple);
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return _alignment; }
 
@@ -64,6 +66,7 @@ private:
     std::optional<QColor> _fixedColor;
     std::optional<int> _weight;
     std::optional<int> _pixelSize;
+    std::optional<qreal> _lineHeightMultiple;
     Qt::Alignment _alignment = Qt::AlignLeading;
 
     mutable std::vector<std::unique_ptr<QTextLayout>> _layouts;

@@ -8,13 +8,13 @@
 #include "screens/home/chat_area.h"
 #include "screens/home/coalesced_refresh.h"
 #include "screens/home/drawer_overlay.h"
-#include "screens/home/drawer_panel.h"
 #include "screens/home/page_stack.h"
 #include "screens/home/state_actions.h"
 #include "screens/plans/plans_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/support/support_dialog.h"
 #include "widgets/composer/composer_bar.h"
+#include "widgets/sidebar/zelko_sidebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +51,7 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     , _menuButton(appBarButton("homeMenu", ZelkoIconKind::menu, 24))
     , _newChatButton(appBarButton("homeNewChat", ZelkoIconKind::newChat, newChatIconSize))
     , _chatArea(new ChatArea(state))
-    , _panel(new DrawerPanel)
+    , _sidebar(new ZelkoSidebar(state, [this] { _closeDrawer(); }))
     , _drawer(nullptr)
     , _pages(nullptr)
     , _escape(nullptr)
@@ -77,26 +77,33 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     layout->addWidget(appBar);
     layout->addWidget(_chatArea, 1);
 
-    _panel->setObjectName(QStringLiteral("homeDrawerPanel"));
-    _drawer = new DrawerOverlay(_panel, this);
+    _sidebar->setObjectName(QStringLiteral("homeSidebar"));
+    _drawer = new DrawerOverlay(_sidebar, this);
     _drawer->setObjectName(QStringLiteral("homeDrawer"));
 
     connect(_menuButton, &QToolButton::clicked, this, &HomeShell::_openDrawer);
     connect(_newChatButton, &QToolButton::clicked, this, [this] { StateActions::startNewChat(_state); });
-    connect(_panel, &DrawerPanel::newChatRequested, this, [this] {
-        StateActions::startNewChat(_state);
-        _closeDrawer();
-    });
-    connect(_panel, &DrawerPanel::conversationChosen, this, [this](const QString &id) {
-        StateActions::openConversation(_state, id);
-        _closeDrawer();
-    });
-    connect(_panel, &DrawerPanel::logoutRequested, this, [this] { StateActions::logout(_state); });
+    // The sidebar's links to the account screens open them as pages over the shell.
+    connect(_sidebar, &ZelkoSidebar::settingsRequested, this, &HomeShell::openSettings);
+    connect(_sidebar, &ZelkoSidebar::walletTopUpRequested, this, &HomeShell::openPlans);
+    connect(_sidebar, &ZelkoSidebar::supportRequested, this, &HomeShell::openSupport);
+    _sidebar->setAccountScreensAvailable(true);
+    // Escape takes back one step at a time: the search field, then the drawer. An open menu or dialog
+    // takes its own Escape first; an open page takes it before all of them.
     _escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     _escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(_escape, &QShortcut::activated, this, [this] {
-        if (_drawer->isOpening())
+        if (_drawer->isOpening() && !_sidebar->handleEscape())
             _closeDrawer();
+    });
+    // Ctrl+K finds a conversation: the drawer opens with the keyboard in its search field.
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (!_pages->isEmpty())
+            return;
+        _drawer->open();
+        _sidebar->focusSearch();
     });
 
     // Pages lie over everything, the drawer included. While one is open, Escape belongs to it: the page
@@ -126,14 +133,13 @@ void HomeShell::_refresh()
         _newChatButton->setAccessibleName(_newChatButton->toolTip());
     }
     _newChatButton->setEnabled(!_state.isSending());
-    _panel->refresh(language, _state.conversations(), _state.activeConversationId());
 }
 
 void HomeShell::_openDrawer()
 {
     _drawer->open();
-    // The keyboard moves into the panel, so Escape and Tab act there.
-    _panel->setFocus(Qt::OtherFocusReason);
+    // The keyboard moves into the panel, so Escape, Tab and the arrows act there.
+    _sidebar->setFocus(Qt::OtherFocusReason);
 }
 
 bool HomeShell::focusNextPrevChild(bool next)
@@ -143,7 +149,7 @@ bool HomeShell::focusNextPrevChild(bool next)
     if (QWidget *page = _pages->top())
         return _focusWithin(page, next);
     if (_drawer->isOpening())
-        return _focusWithin(_panel, next);
+        return _focusWithin(_sidebar, next);
     return QWidget::focusNextPrevChild(next);
 }
 

@@ -11,8 +11,8 @@ namespace zelko {
 class AppState;
 class ChatArea;
 class DrawerOverlay;
-class DrawerPanel;
 class PageStack;
+class ZelkoSidebar;
 
 // The screen of a signed-in user: an app bar with the menu and a new chat, the chat area, and the side
 // panel that slides in over both from the reading side. It lays out right to left unless the language
@@ -26,7 +26,7 @@ public:
 
     ChatArea *chatArea() const { return _chatArea; }
     DrawerOverlay *drawer() const { return _drawer; }
-    DrawerPanel *drawerPanel() const { return _panel; }
+    ZelkoSidebar *sidebar() const { return _sidebar; }
     QToolButton *menuButton() const { return _menuButton; }
     QToolButton *newChatButton() const { return _newChatButton; }
     QLabel *title() const { return _title; }
@@ -56,7 +56,7 @@ private:
     QToolButton *_menuButton;
     QToolButton *_newChatButton;
     ChatArea *_chatArea;
-    DrawerPanel *_panel;
+    ZelkoSidebar *_sidebar;
     DrawerOverlay *_drawer;
     PageStack *_pages;
     QShortcut *_escape;

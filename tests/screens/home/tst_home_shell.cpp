@@ -3,7 +3,6 @@
 #include "providers/state_fixture.h"
 #include "screens/home/chat_area.h"
 #include "screens/home/drawer_overlay.h"
-#include "screens/home/drawer_panel.h"
 #include "screens/home/empty_chat.h"
 #include "screens/home/error_banner.h"
 #include "screens/home/home_shell.h"
@@ -17,11 +16,17 @@
 #include "widgets/composer/composer_bar.h"
 #include "widgets/composer/composer_text_field.h"
 #include "widgets/composer/send_button.h"
+#include "widgets/sidebar/account_panel.h"
+#include "widgets/sidebar/account_row.h"
+#include "widgets/sidebar/sidebar_button.h"
+#include "widgets/sidebar/sidebar_list_model.h"
+#include "widgets/sidebar/sidebar_list_view.h"
+#include "widgets/sidebar/zelko_sidebar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,9 +168,9 @@ private Q_SLOTS:
         clickAt(*_shell, centreOf(*_shell, _shell->menuButton()));
         QTRY_COMPARE(drawer->value(), 1.0);
 
-        // A press on the panel itself leaves it open.
+        // A press on the panel itself (its brand line) leaves it open.
         const QRect panel = drawer->visiblePanelRect();
-        clickAt(*_shell, QPoint(panel.center().x(), panel.bottom() - 80));
+        clickAt(*_shell, QPoint(panel.center().x(), panel.top() + 30));
         QTest::qWait(DrawerOverlay::durationMilliseconds + 50);
         QCOMPARE(drawer->value(), 1.0);
 
@@ -190,7 +195,7 @@ private Q_SLOTS:
             { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
             for (int i = 0; i < 6; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-                QVERIFY(_shell->drawerPanel()->isAncestorOf(QApplication::focusWidget()));
+                QVERIFY(_shell->sidebar()->isAncestorOf(QApplication::focusWidget()));
             }
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -204,21 +209,68 @@ private Q_SLOTS:
         const QString first = _state->activeConversationId().value_or(QString());
         QVERIFY(!first.isEmpty());
         ZELKO_AWAIT_VOID(_state->startNewChat());
-        QListWidget *list = _shell->drawerPanel()->conversationList();
-        QTRY_COMPARE(list->count(), 1);
-        QTRY_VERIFY(list->currentItem() == nullptr);
+        ZelkoSidebar *sidebar = _shell->sidebar();
+        SidebarListView *list = sidebar->conversationList();
+        QTRY_COMPARE(list->sidebarModel()->rowCount(), 1);
+        QTRY_VERIFY(!list->sidebarModel()->rowAt(0).active);
 
         QTest::mouseClick(_shell->menuButton(), Qt::LeftButton);
         QTRY_COMPARE(_shell->drawer()->value(), 1.0);
-        QListWidgetItem *item = list->item(0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->sidebarModel()->index(0)).center());
         QTRY_VERIFY(!_shell->drawer()->isVisible());
         QTRY_COMPARE(_state->activeConversationId().value_or(QString()), first);
         QTRY_COMPARE(_shell->chatArea()->mainView(), ChatArea::MainView::messages);
-        QTRY_COMPARE(list->currentItem(), list->item(0));
+        QTRY_VERIFY(list->sidebarModel()->rowAt(0).active);
 
-        QTest::mouseClick(_shell->drawerPanel()->logoutButton(), Qt::LeftButton);
+        QTest::mouseClick(_shell->menuButton(), Qt::LeftButton);
+        QTRY_COMPARE(_shell->drawer()->value(), 1.0);
+        QTest::mouseClick(sidebar->accountRow(), Qt::LeftButton);
+        QTRY_VERIFY(sidebar->accountPanel()->isVisible());
+        QTest::mouseClick(sidebar->accountPanel()->logoutButton(), Qt::LeftButton);
         QTRY_VERIFY(!_state->isAuthenticated());
+    }
+
+    // Ctrl+K opens the drawer with the keyboard in the search; Escape closes the search, then the drawer.
+    void keyboardFindsAConversation()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("fa")));
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("first question")));
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("second question")));
+        const QString second = _state->activeConversationId().value_or(QString());
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+        ZelkoSidebar *sidebar = _shell->sidebar();
+        QTRY_COMPARE(sidebar->conversationList()->sidebarModel()->rowCount(), 2);
+
+        _shell->chatArea()->composer()->textField()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(_shell->drawer()->value(), 1.0);
+        QVERIFY(sidebar->isSearchOpen());
+        QCOMPARE(QApplication::focusWidget(), sidebar->searchField());
+
+        // Down goes from the field into the rows, Enter opens the one reached.
+        QTest::keyClick(sidebar->searchField(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), sidebar->conversationList());
+        QTest::keyClick(sidebar->conversationList(), Qt::Key_Down);
+        QTest::keyClick(sidebar->conversationList(), Qt::Key_Up);
+        QTest::keyClick(sidebar->conversationList(), Qt::Key_Down);
+        const int row = sidebar->conversationList()->currentIndex().row();
+        const SidebarListModel *model = sidebar->conversationList()->sidebarModel();
+        const QString chosen = model->conversationOf(model->rowAt(row)).id;
+        QCOMPARE(row, 1);
+        QTest::keyClick(sidebar->conversationList(), Qt::Key_Return);
+        QTRY_VERIFY(!_shell->drawer()->isVisible());
+        QTRY_COMPARE(_state->activeConversationId().value_or(QString()), chosen);
+        QVERIFY(!second.isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(_shell->drawer()->value(), 1.0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!sidebar->isSearchOpen());
+        QVERIFY(_shell->drawer()->isOpening());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!_shell->drawer()->isVisible());
     }
 
     // Loading shows the indicator, no messages the greeting, messages the list; the composer and what

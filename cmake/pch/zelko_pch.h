@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
-
-#include <nlohmann/json.hpp>
 #include <qcoro/qcoroasyncgenerator.h>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>

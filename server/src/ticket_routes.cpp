@@ -22,8 +22,9 @@ constexpr const char *bodyInvalid = "متن تیکت باید بین ۱ تا ۵�
 constexpr const char *ticketMissing = "تیکت پیدا نشد.";
 constexpr const char *openTicketExists = "تا زمانی که تیکت قبلی شما در حال بررسی است، امکان ثبت تیکت جدید وجود ندارد.";
 constexpr const char *ticketClosed = "این تیکت بسته شده است.";
-constexpr const char *awaitingSupport = "تیکت شما در حال بررسی است. پس از پاسخ پشتیبانی می‌توانید پاسخ "
-                                        "دهید.";
+constexpr const char *awaitingSupport
+    = "تیکت شما در حال بررسی است. پس از پاسخ پشتیبانی می‌توانید پاسخ "
+      "دهید.";
 } // namespace msg
 
 struct Department

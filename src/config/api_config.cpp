@@ -111,12 +111,12 @@ QString ApiConfig::resolveAssetUrl(const QString &link)
 
 HeaderList ApiConfig::clientHeaders(const QString &bearerToken)
 {
-    HeaderList headers{
-        {QByteArrayLiteral("X-Zelko-Client"), QByteArray(clientKind)},
-        {QByteArrayLiteral("X-Zelko-App-Key"), appKey().toUtf8()},
+    HeaderList headers {
+        { QByteArrayLiteral("X-Zelko-Client"), QByteArray(clientKind) },
+        { QByteArrayLiteral("X-Zelko-App-Key"), appKey().toUtf8() },
     };
     if (!bearerToken.isEmpty())
-        headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + bearerToken.toUtf8()});
+        headers.append({ QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + bearerToken.toUtf8() });
     return headers;
 }
 

@@ -17,8 +17,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("auth.php") << QStringLiteral("https://svc.test/api/auth.php");
-        QTest::newRow("one leading slash removed") << QStringLiteral("/auth.php") << QStringLiteral("https://svc.test/api/auth.php");
-        QTest::newRow("two leading slashes keep one") << QStringLiteral("//auth.php") << QStringLiteral("https://svc.test/api//auth.php");
+        QTest::newRow("one leading slash removed")
+            << QStringLiteral("/auth.php") << QStringLiteral("https://svc.test/api/auth.php");
+        QTest::newRow("two leading slashes keep one")
+            << QStringLiteral("//auth.php") << QStringLiteral("https://svc.test/api//auth.php");
         QTest::newRow("query kept") << QStringLiteral("messages.php?conversation_id=7")
                                     << QStringLiteral("https://svc.test/api/messages.php?conversation_id=7");
     }
@@ -35,10 +37,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("expected");
         QTest::newRow("blank") << QStringLiteral("  \t ") << QString();
-        QTest::newRow("absolute https trimmed") << QStringLiteral(" https://cdn.test/a.png ") << QStringLiteral("https://cdn.test/a.png");
+        QTest::newRow("absolute https trimmed")
+            << QStringLiteral(" https://cdn.test/a.png ") << QStringLiteral("https://cdn.test/a.png");
         QTest::newRow("absolute http") << QStringLiteral("http://x.test/a") << QStringLiteral("http://x.test/a");
-        QTest::newRow("origin path") << QStringLiteral("/uploads/a.png") << QStringLiteral("https://svc.test/uploads/a.png");
-        QTest::newRow("relative") << QStringLiteral("attachment.php?id=9") << QStringLiteral("https://svc.test/api/attachment.php?id=9");
+        QTest::newRow("origin path") << QStringLiteral("/uploads/a.png")
+                                     << QStringLiteral("https://svc.test/uploads/a.png");
+        QTest::newRow("relative") << QStringLiteral("attachment.php?id=9")
+                                  << QStringLiteral("https://svc.test/api/attachment.php?id=9");
     }
 
     void resolveAssetUrl()
@@ -101,11 +106,12 @@ private Q_SLOTS:
 
     void commandLineOverride()
     {
-        const QStringList arguments{QStringLiteral("zelko"), QStringLiteral("--service-origin"),
-                                    QStringLiteral("http://127.0.0.1:9999")};
+        const QStringList arguments { QStringLiteral("zelko"), QStringLiteral("--service-origin"),
+            QStringLiteral("http://127.0.0.1:9999") };
         QVERIFY(!ApiConfig::applyStartOverrides(arguments).has_value());
         QCOMPARE(ApiConfig::apiBaseUrl(), QStringLiteral("http://127.0.0.1:9999/api/"));
-        QVERIFY(ApiConfig::applyStartOverrides({QStringLiteral("zelko"), QStringLiteral("--service-origin=http://evil.test")})
+        QVERIFY(ApiConfig::applyStartOverrides(
+            { QStringLiteral("zelko"), QStringLiteral("--service-origin=http://evil.test") })
                     .has_value());
     }
 };

@@ -60,12 +60,14 @@ QList<SampleConversation> sampleConversations(bool english)
     if (english)
         return { { QStringLiteral("Trip plan for Shiraz"), 0 },
             { QStringLiteral("Summary and character analysis of One Hundred Years of Solitude"), 2 },
-            { QStringLiteral("خلاصهٔ جلسهٔ هفتگی تیم طراحی و برنامه‌ریزی انتشار نسخهٔ "
+            { QStringLiteral("خلاصهٔ جلسهٔ هفتگی تیم طراحی و برنامه‌ریزی انتشار "
+                             "نسخهٔ "
                              "بعدی"),
                 -1 },
             { QStringLiteral("Startup name ideas"), 1 } };
     return { { QStringLiteral("برنامهٔ سفر به شیراز"), 0 },
-        { QStringLiteral("خلاصه و تحلیل شخصیت‌های رمان صد سال تنهایی اثر گابریل گارسیا "
+        { QStringLiteral("خلاصه و تحلیل شخصیت‌های رمان صد سال تنهایی اثر گابریل "
+                         "گارسیا "
                          "مارکز"),
             2 },
         { QStringLiteral("Python script to clean up a CSV export before importing it"), -1 },

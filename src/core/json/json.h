@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -57,7 +58,13 @@ const Json *jsonArray(const Json &object, std::string_view key);
 // The text of UTF-8 read from a JSON string, every character kept (a leading U+FEFF included).
 QString textOfJsonString(const std::string &utf8);
 
-inline std::string toStd(const QString &text) { return text.toStdString(); }
-inline QString toQString(const std::string &text) { return textOfJsonString(text); }
+inline std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
+inline QString toQString(const std::string &text)
+{
+    return textOfJsonString(text);
+}
 
 } // namespace zelko

@@ -36,10 +36,14 @@ public:
         _headerEndMatched = 0;
         _taken = 0;
         _overCap = false;
+        _endAfterReply = false;
         _deadline = Clock::now() + _limits.requestTime;
     }
 
     bool overCap() const { return _overCap; }
+
+    void endAfterReply() { _endAfterReply = true; }
+    bool endsAfterReply() const { return _endAfterReply; }
 
     // Waits for the next bytes no longer than the gap allowed between them nor past the deadline
     // of the whole request, so a client trickling bytes cannot hold a worker for long.
@@ -134,10 +138,11 @@ private:
     std::size_t _headerEndMatched = 0;
     std::size_t _taken = 0;
     bool _overCap = false;
+    bool _endAfterReply = false;
     Clock::time_point _deadline;
 };
 
-thread_local const CappedStream *currentStream = nullptr;
+thread_local CappedStream *currentStream = nullptr;
 
 } // namespace
 
@@ -189,6 +194,12 @@ bool CappedServer::requestWentOverCap()
     return currentStream != nullptr && currentStream->overCap();
 }
 
+void CappedServer::endConnectionAfterReply()
+{
+    if (currentStream != nullptr)
+        currentStream->endAfterReply();
+}
+
 bool CappedServer::waitForNextRequest(socket_t sock) const
 {
     // Short polls, so a stopping server is not held up by an idle connection.
@@ -212,7 +223,7 @@ bool CappedServer::serveRequests(socket_t sock)
         stream.startRequest();
         bool connectionClosed = false;
         served = process_request(stream, left == 1, connectionClosed, nullptr);
-        if (!served || connectionClosed || stream.overCap())
+        if (!served || connectionClosed || stream.overCap() || stream.endsAfterReply())
             break;
     }
     currentStream = nullptr;

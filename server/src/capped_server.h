@@ -37,6 +37,11 @@ public:
     // Whether the request being answered on this thread was cut off at a cap.
     static bool requestWentOverCap();
 
+    // Ends the connection once the request being answered on this thread has its reply. For a reply
+    // sent before the request's body was read: the unread body must never be taken for the next
+    // request on the connection.
+    static void endConnectionAfterReply();
+
 private:
     class ClientSlot;
 

@@ -76,6 +76,31 @@ ServerApp::~ServerApp()
     stop();
 }
 
+namespace {
+
+// Faults, the application key and the client header are checked before routing; true when one of
+// them has answered the request.
+bool answerBeforeRouting(ServiceContext &ctx, const httplib::Request &req, httplib::Response &res)
+{
+    if (applyRequestFaults(ctx.options.faults, ctx.stopping, req, res)) {
+        return true;
+    }
+    if (!req.path.starts_with("/api/")) {
+        return false;
+    }
+    if (req.get_header_value("X-Zelko-App-Key") != ctx.options.appKey) {
+        sendError(res, 403, texts::badAppKey);
+        return true;
+    }
+    if (req.get_header_value("X-Zelko-Client").empty()) {
+        sendError(res, 400, texts::missingClient);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void ServerApp::installHandlers()
 {
     auto &ctx = *_ctx;
@@ -89,21 +114,13 @@ void ServerApp::installHandlers()
     _server.set_write_timeout(30, 0);
 
     _server.set_pre_routing_handler([&ctx](const httplib::Request &req, httplib::Response &res) {
-        if (applyRequestFaults(ctx.options.faults, ctx.stopping, req, res)) {
-            return httplib::Server::HandlerResponse::Handled;
+        const auto handled = answerBeforeRouting(ctx, req, res);
+        if (handled && (req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))) {
+            // Answered before the body was read: the connection ends with this reply.
+            res.set_header("Connection", "close");
+            CappedServer::endConnectionAfterReply();
         }
-        if (!req.path.starts_with("/api/")) {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        if (req.get_header_value("X-Zelko-App-Key") != ctx.options.appKey) {
-            sendError(res, 403, texts::badAppKey);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.get_header_value("X-Zelko-Client").empty()) {
-            sendError(res, 400, texts::missingClient);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return handled ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
     });
 
     _server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {

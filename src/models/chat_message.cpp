@@ -24,4 +24,12 @@ ChatMessage ChatMessage::copyWith(std::optional<QString> newContent, bool stream
     };
 }
 
+ChatMessage ChatMessage::endedAs(ReplyEnd how) const
+{
+    ChatMessage ended = *this;
+    ended.isStreaming = false;
+    ended.end = how;
+    return ended;
+}
+
 } // namespace zelko

@@ -21,6 +21,8 @@ AppState::AppState(AppStateOptions options, QObject *parent)
     _paymentService = std::make_unique<PaymentService>();
     _appConfigService = std::make_unique<MobileAppConfigService>();
     _remoteConfigStorage = std::make_unique<RemoteConfigStorage>();
+    _draftStore = options.draftsPath.isEmpty() ? std::make_unique<DraftStore>()
+                                               : std::make_unique<DraftStore>(options.draftsPath);
 
     _streamAnnounceTimer.setSingleShot(true);
     connect(&_streamAnnounceTimer, &QTimer::timeout, this, &AppState::_announce);

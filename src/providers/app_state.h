@@ -10,6 +10,7 @@
 #include "models/user_profile.h"
 #include "models/user_settings.h"
 #include "providers/app_state_timings.h"
+#include "providers/draft_store.h"
 #include "providers/shared_list.h"
 #include "services/auth_service.h"
 #include "services/chat_service.h"
@@ -63,6 +64,9 @@ public:
     MobileAppConfigService &appConfigService() { return *_appConfigService; }
     RemoteConfigStorage &remoteConfigStorage() { return *_remoteConfigStorage; }
     LocaleStorage &localeStorage() { return *_localeStorage; }
+    // What the composer held per conversation; a deleted conversation's draft and, at logout, every
+    // draft go with it.
+    DraftStore &draftStore() { return *_draftStore; }
 
     // Fields. The lists are never changed once handed out; a change brings a new list.
     // The polling timer, absent until the first successful configuration fetch.
@@ -121,6 +125,9 @@ public:
     // went to the service.
     bool submitPrompt(QString text, QList<UserMessageAttachment> attachments = {});
     QCoro::Task<void> regenerateResponse();
+    // Stops the reply being read for the open conversation: the text received so far stays as the
+    // reply, marked as stopped. Nothing happens when no reply is being read.
+    void stopReply();
     QCoro::Task<void> startNewChat();
     // "deep_analysis" or "programming" flips that mode; any other word only announces.
     void toggleMode(const QString &mode);
@@ -177,7 +184,9 @@ private:
     // False when the event ends the reading with an answer of its own; throws for a failing one.
     bool _applyReplyEvent(const ReplyPtr &reply, const SseEvent &event);
     void _applyErrorEvent(AssistantReply &reply, const Json &data);
-    void _finishReplyAtEnd(AssistantReply &reply);
+    void _finishReplyAtEnd(AssistantReply &reply, ReplyEnd end = ReplyEnd::finished);
+    // A reply whose stream failed keeps what had come, marked as cut; one that received nothing goes.
+    void _keepCutReply(AssistantReply &reply);
     // A reply past its cap stops being read; what came is kept and said to be cut short.
     bool _replyOverCap(const AssistantReply &reply) const;
     void _cutReply(AssistantReply &reply);
@@ -247,6 +256,7 @@ private:
     bool _deepAnalysisEnabled = false;
     bool _programmingEnabled = false;
     std::unique_ptr<LocaleStorage> _localeStorage;
+    std::unique_ptr<DraftStore> _draftStore;
 
     // The reply of the open conversation being read, while isSending.
     ReplyPtr _reply;

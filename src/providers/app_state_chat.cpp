@@ -144,13 +144,20 @@ QCoro::Task<void> AppState::_readReply(ReplyPtr reply)
     }
     if (failure) {
         _errorMessage = _messageFrom(failure);
-        const MessageList list = messages();
-        if (!list->isEmpty() && list->last().isStreaming)
-            _removeAssistantMessageAt(list->size() - 1);
+        _keepCutReply(*reply);
     }
     _reply.reset();
     _isSending = false;
     _announce();
+}
+
+void AppState::stopReply()
+{
+    // A reply the service has finished is only waiting for its stream to close: it is not cut short.
+    if (!_reply || _reply->done || _reply->stopped)
+        return;
+    _reply->stopped = true;
+    _reply->stream.stop();
 }
 
 QCoro::Task<void> AppState::startNewChat()

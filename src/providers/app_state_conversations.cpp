@@ -73,6 +73,7 @@ QCoro::Task<void> AppState::deleteConversation(QString conversationId)
             kept.append(conversation);
     }
     _conversations = makeSharedList(std::move(kept));
+    _draftStore->remove(conversationId);
     if (_activeConversationId == conversationId) {
         _replaceOpenConversation();
         _activeConversationId.reset();

@@ -274,6 +274,7 @@ QCoro::Task<void> AppState::logout()
     _conversations = makeSharedList<Conversation>();
     _folders = makeSharedList<ConversationFolder>();
     _setMessages(makeSharedList<ChatMessage>());
+    _draftStore->clear();
     _activeConversationId.reset();
     _errorMessage.reset();
     _isSending = false;

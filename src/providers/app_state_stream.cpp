@@ -53,6 +53,12 @@ QCoro::Task<void> AppState::_streamAssistantResponse(ReplyPtr reply)
             co_return;
         }
     }
+    if (reply->stopped) {
+        // The user chose this text: a copy the service stored meanwhile must not take its place.
+        _finishReplyAtEnd(*reply, ReplyEnd::stopped);
+        _announce();
+        co_return;
+    }
     _finishReplyAtEnd(*reply);
     co_await _syncAssistantMessageFromServer(reply);
 }
@@ -117,6 +123,7 @@ bool AppState::_applyReplyEvent(const ReplyPtr &reply, const SseEvent &event)
         return true;
     }
     if (event.event == u"done") {
+        reply->done = true;
         if (const Json *image = jsonObject(data, "assistant_image")) {
             reply->imagePayload = imagePayloadOf(*image);
             reply->showsImage = true;
@@ -161,11 +168,23 @@ void AppState::_applyErrorEvent(AssistantReply &reply, const Json &data)
     throw ApiException(serviceMessage.value_or(StateTexts::streamError(languageCode())));
 }
 
-void AppState::_finishReplyAtEnd(AssistantReply &reply)
+void AppState::_finishReplyAtEnd(AssistantReply &reply, ReplyEnd end)
 {
     const QString content
         = reply.showsImage ? reply.imagePayload : _finalizeAssistantText(reply.rawText, reply.finalText);
-    _writeReplyMessage(reply, _placeholderOf(reply).copyWith(content, false));
+    _writeReplyMessage(reply, _placeholderOf(reply).copyWith(content, false).endedAs(end));
+}
+
+void AppState::_keepCutReply(AssistantReply &reply)
+{
+    if (reply.index < 0 || reply.index >= _messages->size() || !_placeholderOf(reply).isStreaming)
+        return;
+    const bool hasImage = reply.showsImage && !GeneratedImageContent::parse(reply.imagePayload).images.isEmpty();
+    if (!hasImage && isBlank(AssistantContentSanitizer::sanitize(reply.rawText))) {
+        _removeAssistantMessageAt(reply.index);
+        return;
+    }
+    _finishReplyAtEnd(reply, ReplyEnd::cut);
 }
 
 bool AppState::_replyOverCap(const AssistantReply &reply) const
@@ -177,7 +196,7 @@ void AppState::_cutReply(AssistantReply &reply)
 {
     reply.stream.stop();
     reply.rawText.truncate(_replyTextCap);
-    _finishReplyAtEnd(reply);
+    _finishReplyAtEnd(reply, ReplyEnd::cut);
     _errorMessage = StateTexts::streamError(languageCode());
     _announce();
 }

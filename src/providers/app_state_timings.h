@@ -38,6 +38,8 @@ struct AppStateOptions
     InstalledVersionReader installedVersion = &readInstalledVersion;
     // The most text (UTF-16 units) one reply may bring; reading stops there and the reply is kept cut.
     qsizetype replyTextCap = 8 * 1024 * 1024;
+    // The composer's drafts; the application's data folder when empty.
+    QString draftsPath;
 };
 
 } // namespace zelko

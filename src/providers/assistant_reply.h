@@ -36,6 +36,10 @@ struct AssistantReply
     // The text the service named final in its `done` event.
     std::optional<QString> finalText;
     ReplyStream stream;
+    // The service said the reply was complete.
+    bool done = false;
+    // Set when the user stopped the reply: what came stays, and no stored copy replaces it.
+    bool stopped = false;
     // Set when the reply was given up (its conversation deleted, logout): it must not write again.
     bool abandoned = false;
 };

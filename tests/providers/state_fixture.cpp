@@ -6,6 +6,7 @@
 #include "core/storage/token_storage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -47,6 +48,8 @@ StateScope::StateScope(const QString &origin)
 StateScope::~StateScope()
 {
     QFile::remove(QSettings().fileName());
+    // The test mode's own folder for this scope's made-up application name: drafts and caches.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
 void StateScope::storeToken(const QString &token)

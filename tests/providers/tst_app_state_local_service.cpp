@@ -167,14 +167,17 @@ private Q_SLOTS:
         QVERIFY2(GeneratedImageContent::isGeneratedImage(answer), qPrintable(answer));
     }
 
-    void droppedStreamShowsTheGenericError()
+    void droppedStreamKeepsItsWordsAndShowsTheGenericError()
     {
         startSignedIn({ QStringLiteral("--drop-after"), QStringLiteral("2") });
         if (QTest::currentTestFailed())
             return;
         ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("Hello")));
         QCOMPARE(_state->errorMessage(), std::optional<QString>(expected::genericError));
-        QCOMPARE(_state->messages()->size(), 1);
+        // The words that came before the drop stay, marked as cut.
+        QCOMPARE(_state->messages()->size(), 2);
+        QVERIFY(!_state->messages()->last().content.isEmpty());
+        QCOMPARE(_state->messages()->last().end, ReplyEnd::cut);
         QVERIFY(!_state->isSending());
     }
 

@@ -372,7 +372,9 @@ private Q_SLOTS:
         QVERIFY(!state.isSending());
         QCOMPARE(state.errorMessage().value_or(QString()), error);
         if (answer.isNull()) {
-            QCOMPARE(contentsOf(state), QStringList { QStringLiteral("Hi") });
+            // What came before the error stays, marked as cut.
+            QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), QStringLiteral("partial") }));
+            QCOMPARE(state.messages()->last().end, ReplyEnd::cut);
             // Only the event's own refresh: a failed reply does not reload the list.
             QCOMPARE(requestsTo(script.server, "GET", conversationsPath), listLoadsBefore + 1);
         } else {
@@ -384,31 +386,114 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(script.server, "GET", messagesPath), 0);
     }
 
+    // A stream that fails mid-reply keeps the words that came, marked as cut, with the error shown; a
+    // reply that received nothing goes.
     void transportFailureMidStream_data()
     {
         QTest::addColumn<bool>("english");
+        QTest::addColumn<QList<QByteArray>>("events");
+        QTest::addColumn<QStringList>("contents");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("English") << true << "Something went wrong. Try again.";
-        QTest::newRow("Persian") << false << expected::genericError;
+        const QList<QByteArray> partial { delta("partial") };
+        const QStringList kept { QStringLiteral("Hi"), QStringLiteral("partial") };
+        QTest::newRow("English, text kept") << true << partial << kept << "Something went wrong. Try again.";
+        QTest::newRow("Persian, text kept") << false << partial << kept << expected::genericError;
+        QTest::newRow("only reasoning came: dropped")
+            << true << QList<QByteArray> { delta("<think>plan") } << QStringList { QStringLiteral("Hi") }
+            << "Something went wrong. Try again.";
+        QTest::newRow("nothing came: dropped")
+            << false << QList<QByteArray> {} << QStringList { QStringLiteral("Hi") } << expected::genericError;
     }
 
     void transportFailureMidStream()
     {
         QFETCH(bool, english);
+        QFETCH(QList<QByteArray>, events);
+        QFETCH(QStringList, contents);
         QFETCH(QString, error);
         ChatScript script;
-        script.route(
-            "POST", streamPath, ScriptedReply::eventStream({ delta("partial") }).pause(50ms).piece("da").disconnect());
+        script.route("POST", streamPath, ScriptedReply::eventStream(events).pause(50ms).piece("da").disconnect());
         AppState &state = script.state();
         if (english)
             useEnglish(script, state);
 
         ZELKO_AWAIT_VOID(state.sendPrompt(QStringLiteral("Hi")));
         QCOMPARE(state.errorMessage(), std::optional<QString>(error));
-        QCOMPARE(contentsOf(state), QStringList { QStringLiteral("Hi") });
+        QCOMPARE(contentsOf(state), contents);
+        if (contents.size() == 2) {
+            QVERIFY(!state.messages()->last().isStreaming);
+            QCOMPARE(state.messages()->last().end, ReplyEnd::cut);
+        }
         QVERIFY(!state.isSending());
         QCOMPARE(requestsTo(script.server, "GET", conversationsPath), 0);
+        // A cut reply is never swapped for the stored copy.
+        QCOMPARE(requestsTo(script.server, "GET", messagesPath), 0);
+    }
+
+    // Stopping keeps what came as the reply, marked as stopped; the service's stored copy never replaces
+    // it, the list learns of the conversation, and the reply can be regenerated.
+    void stoppedReplyKeepsItsText_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("events");
+        QTest::addColumn<QString>("kept");
+
+        QTest::newRow("text came") << QList<QByteArray> { delta("Hello"), delta(" wor") } << "Hello wor";
+        QTest::newRow("reasoning is still cleaned")
+            << QList<QByteArray> { delta("<think>plan</think>Hel"), delta("lo") } << "Hello";
+        QTest::newRow("nothing came yet") << QList<QByteArray> {} << QString();
+    }
+
+    void stoppedReplyKeepsItsText()
+    {
+        QFETCH(QList<QByteArray>, events);
+        QFETCH(QString, kept);
+        ChatScript script;
+        QList<QByteArray> stream { sseEvent("conversation", R"({"id":"c-1","title":"Greeting"})") };
+        stream += events;
+        script.route("POST", streamPath, ScriptedReply::eventStream(stream).stall());
+        // Longer than anything kept: a stored copy this long would win a comparison.
+        const QString again = QStringLiteral("Again, and this time to the end");
+        script.stream({ delta(again.toUtf8()), sseEvent("done", "{}") });
+        script.stored(again.toUtf8());
+        AppState &state = script.state();
+
+        state.sendPrompt(QStringLiteral("Hi"));
+        QTRY_COMPARE(state.activeConversationId().value_or(QString()), QStringLiteral("c-1"));
+        QTRY_COMPARE(state.messages()->last().content, kept);
+        const int listLoads = requestsTo(script.server, "GET", conversationsPath);
+        state.stopReply();
+        QTRY_VERIFY(!state.isSending());
+
+        const ChatMessage reply = state.messages()->last();
+        QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), kept }));
+        QVERIFY(!reply.isStreaming);
+        QCOMPARE(reply.end, ReplyEnd::stopped);
+        QVERIFY(!state.errorMessage());
+        QTRY_COMPARE(requestsTo(script.server, "GET", conversationsPath), listLoads + 1);
+        QTest::qWait(100);
+        QCOMPARE(requestsTo(script.server, "GET", messagesPath), 0);
+        QCOMPARE(state.messages()->last().content, kept);
+
+        // Regenerating replaces the stopped reply with a new one.
+        ZELKO_AWAIT_VOID(state.regenerateResponse());
+        QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), again }));
+        QCOMPARE(state.messages()->last().end, ReplyEnd::finished);
+    }
+
+    // Stop means nothing without a reply on its way, and a reply the service has finished is not cut.
+    void stopWithoutAReplyChangesNothing()
+    {
+        ChatScript script;
+        script.stream({ delta("Hello"), sseEvent("done", "{}") });
+        script.stored("Hello");
+        AppState &state = script.state();
+        state.stopReply();
+        ZELKO_AWAIT_VOID(state.sendPrompt(QStringLiteral("Hi")));
+        state.stopReply();
+        QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), QStringLiteral("Hello") }));
+        QCOMPARE(state.messages()->last().end, ReplyEnd::finished);
+        QVERIFY(!state.errorMessage());
     }
 
     // A reply that never ends is read up to its cap: the request is dropped, the text that came is
@@ -442,6 +527,7 @@ private Q_SLOTS:
         QCOMPARE(state.errorMessage(), std::optional<QString>(error));
         QCOMPARE(contentsOf(state), (QStringList { QStringLiteral("Hi"), QString(cap, u'x') }));
         QVERIFY(!state.messages()->last().isStreaming);
+        QCOMPARE(state.messages()->last().end, ReplyEnd::cut);
         QVERIFY(!state.isSending());
     }
 

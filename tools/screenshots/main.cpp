@@ -1,7 +1,9 @@
 // Drives the real client against a running local service and saves PNG files of its window in Persian
 // and English, light and dark:
 //   zelko-screenshots --service-origin URL --config FILE --dev-code CODE [--out FOLDER]
-// FILE is the remote-configuration file that service reads. Run offscreen; scripts/screenshots sets
+//                     [--breaking-origin URL]
+// FILE is the remote-configuration file that service reads. A second service whose reply streams break
+// off (same code and configuration file) adds a stopped and a cut reply. Run offscreen; scripts/screenshots sets
 // everything up.
 #include "config/api_config.h"
 #include "core/theme/app_fonts.h"
@@ -39,7 +41,9 @@ int main(int argc, char *argv[])
         QStringLiteral("dev-code"), QStringLiteral("The service's fixed sign-in code."), QStringLiteral("code"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Where the PNG files go."),
         QStringLiteral("folder"), QStringLiteral("screenshots"));
-    parser.addOptions({ originOption, configOption, codeOption, outOption });
+    const QCommandLineOption breakingOption(QStringLiteral("breaking-origin"),
+        QStringLiteral("A service whose reply streams break off."), QStringLiteral("url"));
+    parser.addOptions({ originOption, configOption, codeOption, outOption, breakingOption });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -68,6 +72,18 @@ int main(int argc, char *argv[])
             for (const auto mode : { ThemeMode::light, ThemeMode::dark }) {
                 ScreenshotTour tour(options, shots);
                 tour.run(language, mode, account++, QSize(windowWidth, windowHeight));
+            }
+        }
+        if (parser.isSet(breakingOption)) {
+            if (const auto refused = ApiConfig::overrideServiceOrigin(parser.value(breakingOption))) {
+                err << *refused << "\n";
+                return 2;
+            }
+            for (const auto &language : { QStringLiteral("fa"), QStringLiteral("en") }) {
+                for (const auto mode : { ThemeMode::light, ThemeMode::dark }) {
+                    ScreenshotTour tour(options, shots);
+                    tour.runEndedReplies(language, mode, account++, QSize(windowWidth, windowHeight));
+                }
             }
         }
     } catch (const std::exception &failure) {

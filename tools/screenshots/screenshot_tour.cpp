@@ -8,6 +8,7 @@
 #include "event_waits.h"
 #include "screens/auth/login_screen.h"
 #include "startup_hold.h"
+#include "tour_widgets.h"
 #include "widgets/snack_bar.h"
 
 #include <QApplication>
@@ -23,27 +24,6 @@
 namespace zelko::shots {
 
 namespace {
-
-QString themeWord(ThemeMode mode)
-{
-    return mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
-}
-
-template <typename T> T *child(QWidget *parent, const char *name)
-{
-    auto *found = parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
-    if (!found)
-        throw TourFailure(QStringLiteral("the screen has no %1").arg(QLatin1String(name)));
-    return found;
-}
-
-// Types into a field as the keyboard would: the field's validator and length limit apply.
-void type(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    field->clear();
-    field->insert(text);
-}
 
 // A click, as the user would give to close a notice.
 void dismissByClick(QWidget *widget)
@@ -99,6 +79,7 @@ void ScreenshotTour::run(const QString &language, ThemeMode mode, int account, Q
     _signIn(language, mode);
     _shootHome();
     _shootConversation();
+    _shootDraftAndShortcuts();
     _shootAccount();
     _shootSidebar();
 

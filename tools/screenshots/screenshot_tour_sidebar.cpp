@@ -3,6 +3,7 @@
 #include "screens/home/drawer_overlay.h"
 #include "screens/home/home_shell.h"
 #include "screenshot_tour.h"
+#include "tour_widgets.h"
 #include "widgets/modal_card.h"
 #include "widgets/sidebar/account_row.h"
 #include "widgets/sidebar/sidebar_button.h"
@@ -60,31 +61,20 @@ QList<SampleConversation> sampleConversations(bool english)
     if (english)
         return { { QStringLiteral("Trip plan for Shiraz"), 0 },
             { QStringLiteral("Summary and character analysis of One Hundred Years of Solitude"), 2 },
-            { QStringLiteral("خلاصهٔ جلسهٔ هفتگی تیم طراحی و برنامه‌ریزی انتشار "
-                             "نسخهٔ "
-                             "بعدی"),
+            { QStringLiteral(
+                  "خلاصهٔ جلسهٔ هفتگی تیم طراحی و برنامه‌ریزی انتشار "
+                  "نسخهٔ "
+                  "بعدی"),
                 -1 },
             { QStringLiteral("Startup name ideas"), 1 } };
     return { { QStringLiteral("برنامهٔ سفر به شیراز"), 0 },
-        { QStringLiteral("خلاصه و تحلیل شخصیت‌های رمان صد سال تنهایی اثر گابریل "
-                         "گارسیا "
-                         "مارکز"),
+        { QStringLiteral(
+              "خلاصه و تحلیل شخصیت‌های رمان صد سال تنهایی اثر گابریل "
+              "گارسیا "
+              "مارکز"),
             2 },
         { QStringLiteral("Python script to clean up a CSV export before importing it"), -1 },
         { QStringLiteral("ایده‌هایی برای نام استارتاپ"), 1 } };
-}
-
-// The window with the top-level windows laid over it (a dialog, a menu), as the screen shows them.
-QPixmap composite(QWidget *window, const QList<QWidget *> &over)
-{
-    QPixmap picture = window->grab();
-    QPainter painter(&picture);
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    for (QWidget *top : over) {
-        if (top && top->isVisible())
-            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab());
-    }
-    return picture;
 }
 
 } // namespace

@@ -124,6 +124,30 @@ struct AppStrings
     // Names screen readers give the composer's icon buttons.
     static QString composerSend(const QString &languageCode);
     static QString composerAttach(const QString &languageCode);
+    static QString composerStop(const QString &languageCode);
+    static QString composerStopHint(const QString &languageCode);
+    static QString composerTooManyFiles(const QString &languageCode, int limit);
+    static QString chatDropFiles(const QString &languageCode);
+    // The small mark under a reply whose reading ended early.
+    static QString replyStopped(const QString &languageCode);
+    static QString replyCut(const QString &languageCode);
+    // What screen readers call the conversation, its messages' authors, and a reply that has ended.
+    static QString messageListName(const QString &languageCode);
+    static QString messageRoleUser(const QString &languageCode);
+    static QString messageRoleAssistant(const QString &languageCode);
+    static QString replyFinishedAnnouncement(const QString &languageCode);
+    // The list of keyboard shortcuts.
+    static QString shortcutsTitle(const QString &languageCode);
+    static QString shortcutSend(const QString &languageCode);
+    static QString shortcutNewLine(const QString &languageCode);
+    static QString shortcutNewChat(const QString &languageCode);
+    static QString shortcutFindConversation(const QString &languageCode);
+    static QString shortcutCopyLastReply(const QString &languageCode);
+    static QString shortcutStopReply(const QString &languageCode);
+    static QString shortcutScrollPage(const QString &languageCode);
+    static QString shortcutScrollEnds(const QString &languageCode);
+    static QString shortcutWalkMessages(const QString &languageCode);
+    static QString shortcutShowList(const QString &languageCode);
     // Message actions.
     static QString messageActionDownload(const QString &languageCode);
     static QString messageCopyDone(const QString &languageCode);

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QMimeData;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -9,6 +12,8 @@ namespace zelko {
 
 class AppState;
 class ComposerBar;
+class DropHint;
+class ReplyAnnouncer;
 class EmptyChat;
 class ErrorBanner;
 class MessageListView;
@@ -42,9 +47,26 @@ public:
     EmptyChat *emptyChat() const { return _empty; }
     MessageListView *messageList() const { return _messages; }
     ComposerBar *composer() const { return _composer; }
+    ReplyAnnouncer *replyAnnouncer() const { return _announcer; }
+    DropHint *dropHint() const { return _dropHint; }
+
+    // Copies the text of the last finished reply, with the notice the copy button gives.
+    void copyLastReply();
+
+protected:
+    // Files dragged from elsewhere attach to the prompt when dropped anywhere on the chat.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _refreshBanner();
+    // The composer shows the draft of the conversation now open, once per change of conversation.
+    void _followDraft();
+    void _installScrollKeys();
+    bool _acceptsDrag(const QMimeData *data) const;
 
     AppState &_state;
     QVBoxLayout *_layout;
@@ -57,6 +79,10 @@ private:
     EmptyChat *_empty;
     MessageListView *_messages;
     ComposerBar *_composer;
+    ReplyAnnouncer *_announcer;
+    DropHint *_dropHint;
+    // The conversation whose draft the composer holds ("" for a new chat); none before the first.
+    std::optional<QString> _draftKey;
 };
 
 } // namespace zelko

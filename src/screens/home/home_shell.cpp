@@ -9,11 +9,13 @@
 #include "screens/home/coalesced_refresh.h"
 #include "screens/home/drawer_overlay.h"
 #include "screens/home/page_stack.h"
+#include "screens/home/shortcut_keys.h"
 #include "screens/home/state_actions.h"
 #include "screens/plans/plans_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/support/support_dialog.h"
 #include "widgets/composer/composer_bar.h"
+#include "widgets/shortcuts_dialog.h"
 #include "widgets/sidebar/zelko_sidebar.h"
 
 #include <QHBoxLayout>
@@ -82,29 +84,13 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     _drawer->setObjectName(QStringLiteral("homeDrawer"));
 
     connect(_menuButton, &QToolButton::clicked, this, &HomeShell::_openDrawer);
-    connect(_newChatButton, &QToolButton::clicked, this, [this] { StateActions::startNewChat(_state); });
+    connect(_newChatButton, &QToolButton::clicked, this, &HomeShell::_startNewChat);
     // The sidebar's links to the account screens open them as pages over the shell.
     connect(_sidebar, &ZelkoSidebar::settingsRequested, this, &HomeShell::openSettings);
     connect(_sidebar, &ZelkoSidebar::walletTopUpRequested, this, &HomeShell::openPlans);
     connect(_sidebar, &ZelkoSidebar::supportRequested, this, &HomeShell::openSupport);
     _sidebar->setAccountScreensAvailable(true);
-    // Escape takes back one step at a time: the search field, then the drawer. An open menu or dialog
-    // takes its own Escape first; an open page takes it before all of them.
-    _escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    _escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(_escape, &QShortcut::activated, this, [this] {
-        if (_drawer->isOpening() && !_sidebar->handleEscape())
-            _closeDrawer();
-    });
-    // Ctrl+K finds a conversation: the drawer opens with the keyboard in its search field.
-    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (!_pages->isEmpty())
-            return;
-        _drawer->open();
-        _sidebar->focusSearch();
-    });
+    _installShortcuts();
 
     // Pages lie over everything, the drawer included. While one is open, Escape belongs to it: the page
     // decides whether it can leave (a payment being started holds the plans page).
@@ -118,6 +104,68 @@ HomeShell::HomeShell(AppState &state, QWidget *parent)
     auto *coalesced = new CoalescedRefresh([this] { _refresh(); }, this);
     connect(&_state, &AppState::changed, coalesced, &CoalescedRefresh::request);
     _refresh();
+}
+
+void HomeShell::_installShortcuts()
+{
+    // Escape takes back one step at a time: the search field, then the drawer; with neither open it
+    // stops a reply on its way. An open menu or dialog takes its own Escape first; an open page takes
+    // it before all of them.
+    _escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    _escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(_escape, &QShortcut::activated, this, [this] {
+        if (_drawer->isOpening()) {
+            if (!_sidebar->handleEscape())
+                _closeDrawer();
+            return;
+        }
+        _state.stopReply();
+    });
+    const auto add = [this](const QList<QKeySequence> &keys, auto action) {
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            // A page over the chat owns the keyboard.
+            if (_pages->isEmpty())
+                action();
+        });
+    };
+    // Ctrl+K finds a conversation: the drawer opens with the keyboard in its search field.
+    add(ShortcutKeys::findConversation(), [this] {
+        _drawer->open();
+        _sidebar->focusSearch();
+    });
+    add(ShortcutKeys::newChat(), [this] { _startNewChat(); });
+    add(ShortcutKeys::copyLastReply(), [this] { _chatArea->copyLastReply(); });
+    add(ShortcutKeys::showShortcuts(), [this] { showShortcuts(); });
+}
+
+void HomeShell::showShortcuts()
+{
+    ShortcutsDialog::show(this, _state.languageCode());
+}
+
+void HomeShell::_startNewChat()
+{
+    if (_state.isSending())
+        return;
+    StateActions::startNewChat(_state);
+    if (_drawer->isOpening())
+        _closeDrawer();
+    _focusComposer();
+}
+
+void HomeShell::_focusComposer()
+{
+    if (_pages->isEmpty() && !_drawer->isOpening())
+        _chatArea->composer()->setFocus(Qt::OtherFocusReason);
+}
+
+void HomeShell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    _focusComposer();
 }
 
 void HomeShell::_refresh()
@@ -210,7 +258,13 @@ void HomeShell::_closeDrawer()
 {
     const bool hadFocus = _drawer->isAncestorOf(focusWidget());
     _drawer->close();
-    if (hadFocus)
+    if (!hadFocus)
+        return;
+    // Whatever was chosen in the panel (a conversation, a new chat), the next thing is usually to type.
+    ComposerBar *composer = _chatArea->composer();
+    if (composer->focusProxy() && composer->focusProxy()->isEnabled())
+        composer->setFocus(Qt::OtherFocusReason);
+    else
         _menuButton->setFocus(Qt::OtherFocusReason);
 }
 

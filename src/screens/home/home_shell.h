@@ -39,8 +39,13 @@ public Q_SLOTS:
     void openPlans();
     void openSupport();
 
+    // The list of keyboard shortcuts over the window.
+    void showShortcuts();
+
 protected:
     bool focusNextPrevChild(bool next) override;
+    // Arriving on the screen (after sign-in, at start-up), the keyboard goes to the prompt.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void _refresh();
@@ -49,6 +54,9 @@ private:
     // Cycles the keyboard through the controls of `container` alone.
     bool _focusWithin(QWidget *container, bool next);
     void _pushPage(QWidget *page);
+    void _installShortcuts();
+    void _startNewChat();
+    void _focusComposer();
 
     AppState &_state;
     QString _language;

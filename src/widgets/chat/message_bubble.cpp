@@ -1,6 +1,8 @@
 #include "widgets/chat/message_bubble.h"
 
+#include "core/content/app_strings.h"
 #include "core/text/assistant_content_sanitizer.h"
+#include "core/text/user_message_content.h"
 #include "core/theme/zelko_theme.h"
 #include "core/utils/external_link.h"
 #include "providers/app_state.h"
@@ -8,11 +10,14 @@
 #include "widgets/chat/generated_image_view.h"
 #include "widgets/chat/message_actions.h"
 #include "widgets/chat/message_markdown_style.h"
+#include "widgets/chat/square_icon_button.h"
 #include "widgets/chat/typing_indicator.h"
 #include "widgets/chat/user_message_body.h"
 #include "widgets/markdown/markdown_view.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,7 +56,7 @@ int MessageBubble::imageLimit(int listWidth)
 void MessageBubble::setMessage(const ChatMessage &message, bool showActions)
 {
     const bool same = message.role == _message.role && message.isStreaming == _message.isStreaming
-        && sameText(message.content, _message.content);
+        && message.end == _message.end && sameText(message.content, _message.content);
     _message = message;
     if (same && showActions == showsActions())
         return;
@@ -70,8 +75,10 @@ void MessageBubble::_apply(bool showActions)
         const bool blank = _shownText.trimmed().isEmpty();
         if (!reading.images.isEmpty())
             kind = BodyKind::image;
-        else if (blank)
-            kind = _message.isStreaming ? BodyKind::typing : BodyKind::none;
+        else if (blank && _message.isStreaming)
+            kind = BodyKind::typing;
+        else if (blank && _message.end == ReplyEnd::finished)
+            kind = BodyKind::none;
         else
             kind = BodyKind::markdown;
     }
@@ -88,9 +95,78 @@ void MessageBubble::_apply(bool showActions)
     } else if (kind == BodyKind::image) {
         _image->setContent(reading, _message.isStreaming, imageLimit(width() > 0 ? width() : 800));
     }
+    _syncEndMark();
     _syncActions(showActions, reading);
+    _syncAccessibleText();
+    _keepPartsOutOfTheTabChain();
     updateGeometry();
     _place();
+}
+
+void MessageBubble::_keepPartsOutOfTheTabChain()
+{
+    for (QWidget *part : findChildren<QWidget *>()) {
+        if (part->focusPolicy() & Qt::TabFocus)
+            part->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+QList<QWidget *> MessageBubble::actionButtons() const
+{
+    QList<QWidget *> buttons;
+    if (!_actions)
+        return buttons;
+    for (QWidget *button :
+        { static_cast<QWidget *>(_actions->copyButton()), static_cast<QWidget *>(_actions->downloadButton()),
+            static_cast<QWidget *>(_actions->regenerateButton()) }) {
+        if (button && button->isVisible() && button->isEnabled())
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void MessageBubble::_syncEndMark()
+{
+    const bool ended = !isUser() && !_message.isStreaming && _message.end != ReplyEnd::finished;
+    if (!ended) {
+        delete std::exchange(_endMark, nullptr);
+        return;
+    }
+    if (!_endMark) {
+        _endMark = new QLabel(this);
+        _endMark->setObjectName(QStringLiteral("replyEndMark"));
+        _endMark->setFont(ZelkoTheme::font(TextStyle::bodySmall));
+        _endMark->show();
+    }
+    const QString language = _state.languageCode();
+    const bool stopped = _message.end == ReplyEnd::stopped;
+    _endMark->setText(stopped ? AppStrings::replyStopped(language) : AppStrings::replyCut(language));
+    const ThemeColors colors = ZelkoTheme::colors(ZelkoTheme::mode());
+    const QColor colour = stopped ? colors.muted : colors.error;
+    // The application's style sheet colours every label; this one says how the reply ended.
+    _endMark->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+}
+
+void MessageBubble::_syncAccessibleText()
+{
+    const QString language = _state.languageCode();
+    setAccessibleName(isUser() ? AppStrings::messageRoleUser(language) : AppStrings::messageRoleAssistant(language));
+    QString text;
+    if (isUser()) {
+        const ParsedUserMessage parsed = UserMessageContent::parse(_message.content);
+        QStringList parts { parsed.text };
+        for (const UserMessageAttachment &attachment : parsed.attachments)
+            parts.append(attachment.name);
+        parts.removeAll(QString());
+        text = parts.join(QLatin1Char('\n'));
+    } else {
+        text = _shownText;
+    }
+    if (_endMark)
+        text += QLatin1Char('\n') + _endMark->text();
+    // A growing reply is read once it has ended (the announcement says when), not at every piece.
+    if (!_message.isStreaming)
+        setAccessibleDescription(text);
 }
 
 void MessageBubble::_buildBody(BodyKind kind, const ParsedGeneratedImage &reading)
@@ -127,8 +203,9 @@ void MessageBubble::_buildBody(BodyKind kind, const ParsedGeneratedImage &readin
 void MessageBubble::_syncActions(bool showActions, const ParsedGeneratedImage &reading)
 {
     const bool hasImage = !reading.images.isEmpty();
-    const bool wanted
-        = showActions && !isUser() && !_message.isStreaming && (hasImage || !_shownText.trimmed().isEmpty());
+    // A reply that ended early offers its actions even when nothing had come: regenerate is the way on.
+    const bool wanted = showActions && !isUser() && !_message.isStreaming
+        && (hasImage || !_shownText.trimmed().isEmpty() || _message.end != ReplyEnd::finished);
     if (!wanted) {
         delete std::exchange(_actions, nullptr);
         return;
@@ -175,6 +252,8 @@ int MessageBubble::heightForWidth(int width) const
     const int content = _contentWidth(width);
     int height = 2 * marginY + 2 * paddingY
         + (body->hasHeightForWidth() ? body->heightForWidth(content) : body->sizeHint().height());
+    if (_endMark)
+        height += endMarkGap + _endMark->sizeHint().height();
     if (_actions)
         height += actionsGap + _actions->heightForWidth(content);
     return height;
@@ -209,10 +288,14 @@ void MessageBubble::_place()
     const int content = card.width() - 2 * paddingX;
     const int bodyHeight = body->hasHeightForWidth() ? body->heightForWidth(content) : body->sizeHint().height();
     body->setGeometry(card.x() + paddingX, card.y() + paddingY, content, bodyHeight);
-    if (_actions) {
-        _actions->setGeometry(card.x() + paddingX, card.y() + paddingY + bodyHeight + actionsGap, content,
-            _actions->heightForWidth(content));
+    int below = card.y() + paddingY + bodyHeight;
+    if (_endMark) {
+        const int markHeight = _endMark->sizeHint().height();
+        _endMark->setGeometry(card.x() + paddingX, below + endMarkGap, content, markHeight);
+        below += endMarkGap + markHeight;
     }
+    if (_actions)
+        _actions->setGeometry(card.x() + paddingX, below + actionsGap, content, _actions->heightForWidth(content));
 }
 
 void MessageBubble::prepare(const QRect &region)
@@ -235,11 +318,33 @@ bool MessageBubble::event(QEvent *event)
     case QEvent::PaletteChange:
         if (_markdown)
             _markdown->setMarkdownStyle(messageMarkdownStyle(_state.languageCode()));
+        _syncEndMark();
         break;
     default:
         break;
     }
     return QWidget::event(event);
+}
+
+void MessageBubble::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        Q_EMIT walkRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MessageBubble::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MessageBubble::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MessageBubble::resizeEvent(QResizeEvent *event)
@@ -275,6 +380,12 @@ void MessageBubble::paintEvent(QPaintEvent *)
         painter.setBrush(colors.background);
     }
     painter.drawRoundedRect(card, radius, radius);
+    // The message the keyboard walked to.
+    if (hasFocus()) {
+        painter.setPen(QPen(colors.text, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(card.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+    }
 }
 
 } // namespace zelko

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace zelko {
 
 class AppState;
@@ -44,6 +46,8 @@ public:
     // Between the card and the edge of the list.
     static constexpr int marginX = 12;
     static constexpr int actionsGap = 10;
+    // Between the body and the mark of a reply that ended early.
+    static constexpr int endMarkGap = 8;
 
     MessageBubble(AppState &state, const ChatMessage &message, bool showActions, QWidget *parent = nullptr);
     ~MessageBubble() override;
@@ -51,6 +55,11 @@ public:
     // Takes the message's new state; the body is updated in place when its kind stays.
     void setMessage(const ChatMessage &message, bool showActions);
 
+Q_SIGNALS:
+    // The keyboard asks for the message `step` places away (-1 before, +1 after).
+    void walkRequested(int step);
+
+public:
     const ChatMessage &message() const { return _message; }
     bool showsActions() const { return _actions != nullptr; }
     bool isUser() const { return _message.role == u"user"; }
@@ -64,6 +73,10 @@ public:
     GeneratedImageBody *imageBody() const { return _image; }
     UserMessageBody *userBody() const { return _user; }
     MessageActions *actions() const { return _actions; }
+    // The buttons under the reply, in order, that take the keyboard now.
+    QList<QWidget *> actionButtons() const;
+    // The "stopped" or "cut" mark under a reply that ended early, else null.
+    QLabel *endMark() const { return _endMark; }
     // The card at the bubble's current width.
     QRect cardRect() const { return _cardRect(width()); }
 
@@ -82,6 +95,10 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Up and Down walk to the message before or after, when the keyboard is on a message.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QWidget *_body() const;
@@ -92,6 +109,12 @@ private:
     int _contentWidth(int width) const;
     QRect _cardRect(int width) const;
     void _place();
+    void _syncEndMark();
+    // Tab moves between messages through the list, not through every reply's parts: they take the
+    // keyboard on a click, and the list hands it to the actions of the message walked to.
+    void _keepPartsOutOfTheTabChain();
+    // What a screen reader says of the message: who wrote it, and its text.
+    void _syncAccessibleText();
 
     AppState &_state;
     ChatMessage _message;
@@ -102,6 +125,7 @@ private:
     GeneratedImageBody *_image = nullptr;
     UserMessageBody *_user = nullptr;
     MessageActions *_actions = nullptr;
+    QLabel *_endMark = nullptr;
     QRect _paintedCard;
 };
 

@@ -100,14 +100,19 @@ int estimateMessageHeight(const ChatMessage &message, bool showActions, int list
         return chrome + int(std::ceil(body));
     }
     const int actions = showActions && !message.isStreaming ? MessageBubble::actionsGap + SquareIconButton::side : 0;
+    // About one line of small text.
+    const int endMark = !message.isStreaming && message.end != ReplyEnd::finished ? MessageBubble::endMarkGap + 18 : 0;
     const QStringView trimmed = QStringView(message.content).trimmed();
     if (trimmed.startsWith(u'{') && GeneratedImageContent::isGeneratedImage(message.content)) {
         const int side = std::min({ content, MessageBubble::imageLimit(listWidth), 512 });
-        return chrome + side + actions;
+        return chrome + side + endMark + actions;
     }
-    if (trimmed.isEmpty())
-        return message.isStreaming ? chrome + TypingIndicator::rowHeight : 0;
-    return chrome + int(std::ceil(markdownHeight(trimmed, content))) + actions;
+    if (trimmed.isEmpty()) {
+        if (message.isStreaming)
+            return chrome + TypingIndicator::rowHeight;
+        return endMark ? chrome + endMark + actions : 0;
+    }
+    return chrome + int(std::ceil(markdownHeight(trimmed, content))) + endMark + actions;
 }
 
 } // namespace zelko

@@ -1,10 +1,12 @@
 #include "widgets/chat/message_list_view.h"
 
+#include "core/content/app_strings.h"
 #include "providers/app_state.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/message_height_estimate.h"
 #include "widgets/chat/message_scroll_area.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,7 +29,7 @@ constexpr qsizetype largestProbedReply = 16000;
 
 bool sameMessage(const ChatMessage &a, const ChatMessage &b)
 {
-    return a.role == b.role && a.isStreaming == b.isStreaming
+    return a.role == b.role && a.isStreaming == b.isStreaming && a.end == b.end
         && ((a.content.constData() == b.content.constData() && a.content.size() == b.content.size())
             || a.content == b.content);
 }
@@ -50,6 +52,8 @@ MessageListView::MessageListView(AppState &state, QWidget *parent)
     , _languageCode(state.languageCode())
 {
     _probeHost->hide();
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(AppStrings::messageListName(_languageCode));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_area);
@@ -112,6 +116,9 @@ void MessageListView::_onAppStateChanged()
     const bool loading = _state.isLoadingConversation();
     if (sending && !_wasSending)
         _stickToBottom = true;
+    // A reply that ends gains its actions (and maybe a mark) below: a list following it shows them.
+    if (_wasSending && !sending)
+        _sendJustEnded = true;
     if (_wasLoading && !loading)
         _loadJustFinished = true;
     _wasSending = sending;
@@ -133,6 +140,7 @@ void MessageListView::_applyState()
 
     if (const QString language = _state.languageCode(); language != _languageCode) {
         _languageCode = language;
+        setAccessibleName(AppStrings::messageListName(language));
         _dropAllBubbles();
     }
     if (messages != _shownList || sending != _shownSending) {
@@ -145,8 +153,9 @@ void MessageListView::_applyState()
         = std::any_of(messages->cbegin(), messages->cend(), [](const ChatMessage &m) { return m.isStreaming; });
     _streaming = streaming;
     const bool loadJustFinished = std::exchange(_loadJustFinished, false);
-    const bool follow
-        = _stickToBottom && (sending || streaming || loadJustFinished) && !messages->isEmpty() && !loading;
+    const bool sendJustEnded = std::exchange(_sendJustEnded, false);
+    const bool follow = _stickToBottom && (sending || streaming || loadJustFinished || sendJustEnded)
+        && !messages->isEmpty() && !loading;
     _layout(follow ? Anchor {} : kept);
     if (follow)
         _scrollToBottom();
@@ -234,6 +243,12 @@ MessageBubble *MessageListView::_build(int index, int offset)
     // Only the part inside the viewport is laid out now; the rest follows in idle time.
     bubble->prepare(QRect(0, offset - _tops[std::size_t(index)], width, _area->viewport()->height()));
     row.bubble = bubble;
+    connect(bubble, &MessageBubble::walkRequested, this, [this, bubble](int step) {
+        for (std::size_t i = 0; i < _rows.size(); ++i) {
+            if (_rows[i].bubble == bubble)
+                return focusMessage(int(i) + step);
+        }
+    });
     return bubble;
 }
 
@@ -310,7 +325,8 @@ void MessageListView::_layout(const Anchor &anchor)
     // Far bubbles go; their measured height stays.
     for (std::size_t i = 0; i < _rows.size(); ++i) {
         Row &row = _rows[i];
-        if (row.bubble && (_tops[i + 1] < offset - height || _tops[i] > offset + 2 * height))
+        // The message the keyboard is on stays, or the keyboard would fall out of the list.
+        if (row.bubble && (_tops[i + 1] < offset - height || _tops[i] > offset + 2 * height) && !row.bubble->hasFocus())
             _drop(row);
     }
 
@@ -333,6 +349,95 @@ void MessageListView::_layout(const Anchor &anchor)
     _layingOut = false;
     if (!_refineTimer.isActive() && !isRefined())
         _refineTimer.start();
+}
+
+void MessageListView::focusMessage(int index)
+{
+    if (_rows.empty() || _layoutWidth <= 0 || _tops.size() != _rows.size() + 1)
+        return;
+    index = std::clamp(index, 0, int(_rows.size()) - 1);
+    const int height = _area->viewport()->height();
+    const int offset = scrollBar()->value();
+    const int top = _tops[std::size_t(index)];
+    const int rowHeight = _tops[std::size_t(index) + 1] - top;
+    Anchor anchor = _anchor();
+    // Walking up shows a message from its top, walking down to its bottom; one taller than the view
+    // is shown from its top.
+    if (top < offset || rowHeight > height)
+        anchor = Anchor { false, index, 0 };
+    else if (top + rowHeight > offset + height)
+        anchor = Anchor { false, index, rowHeight - height };
+    _layout(anchor);
+    _stickToBottom = scrollBar()->value() >= scrollBar()->maximum() - stickDistance;
+    _walkedRow = index;
+    if (MessageBubble *bubble = bubbleAt(index))
+        bubble->setFocus(Qt::OtherFocusReason);
+}
+
+int MessageListView::focusedMessage() const
+{
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        if (_rows[i].bubble && _rows[i].bubble->hasFocus())
+            return int(i);
+    }
+    return -1;
+}
+
+void MessageListView::scrollPages(int pages)
+{
+    QScrollBar *bar = scrollBar();
+    bar->setValue(bar->value() + pages * bar->pageStep());
+}
+
+void MessageListView::scrollToStart()
+{
+    scrollBar()->setValue(0);
+}
+
+void MessageListView::scrollToEnd()
+{
+    scrollBar()->setValue(scrollBar()->maximum());
+    _layout(Anchor {});
+}
+
+void MessageListView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (!_rows.empty())
+        focusMessage(_walkedRow >= 0 && _walkedRow < int(_rows.size()) ? _walkedRow : int(_rows.size()) - 1);
+}
+
+bool MessageListView::focusNextPrevChild(bool next)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return QWidget::focusNextPrevChild(next);
+    // Within the list Tab goes from the message walked to, through its action buttons, out of the list.
+    const int row = _walkedRow;
+    MessageBubble *bubble = bubbleAt(row);
+    const QList<QWidget *> buttons = bubble ? bubble->actionButtons() : QList<QWidget *>();
+    const qsizetype at = focus == bubble ? -1 : buttons.indexOf(focus);
+    if (bubble && (focus == bubble || at >= 0)) {
+        const qsizetype to = next ? at + 1 : at - 1;
+        if (to >= 0 && to < buttons.size()) {
+            buttons.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (!next && to == -1) {
+            bubble->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Out of the list: the nearest control before or after it that takes Tab.
+    for (QWidget *candidate = next ? nextInFocusChain() : previousInFocusChain(); candidate && candidate != this;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (!isAncestorOf(candidate) && takesTab && candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MessageListView::_onUserScroll(int value)

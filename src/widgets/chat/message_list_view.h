@@ -50,8 +50,21 @@ public:
     // Applies the state's latest announcement now rather than at the next frame.
     void flush();
 
+    // Moves the keyboard to the message at `index` (clamped), scrolled fully into view when it fits,
+    // so that the arrows walk the conversation and a screen reader reads each message with its author.
+    void focusMessage(int index);
+    // The message the keyboard is on, or -1.
+    int focusedMessage() const;
+    // The conversation scrolls by whole pages, or to its start or end, wherever the keyboard is.
+    void scrollPages(int pages);
+    void scrollToStart();
+    void scrollToEnd();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    // Tabbing into the list lands on the message walked to last, else on the last message.
+    void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -109,6 +122,7 @@ private:
     bool _wasSending = false;
     bool _wasLoading = false;
     bool _loadJustFinished = false;
+    bool _sendJustEnded = false;
     int _bottomJumps = 0;
     bool _jumpQueued = false;
     bool _adjustingScroll = false;
@@ -120,6 +134,8 @@ private:
     QElapsedTimer _sinceUpdate;
     QTimer _refineTimer;
     int _refineCursor = -1;
+    // The row the keyboard walked to last.
+    int _walkedRow = -1;
 };
 
 } // namespace zelko

@@ -30,4 +30,13 @@ UserMessageAttachment ComposerAttachment::toUserMessageAttachment() const
     return { .id = id, .name = name, .kind = kind, .url = url, .size = size };
 }
 
+ComposerAttachment ComposerAttachment::fromUserMessageAttachment(const UserMessageAttachment &attachment)
+{
+    return { .id = attachment.id,
+        .name = attachment.name,
+        .kind = attachment.kind,
+        .url = attachment.url,
+        .size = attachment.size };
+}
+
 } // namespace zelko

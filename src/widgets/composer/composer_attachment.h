@@ -24,6 +24,7 @@ struct ComposerAttachment
         const Json &attachment, const QString &pickedName, qint64 pickedSize);
 
     UserMessageAttachment toUserMessageAttachment() const;
+    static ComposerAttachment fromUserMessageAttachment(const UserMessageAttachment &attachment);
 };
 
 } // namespace zelko

@@ -14,11 +14,15 @@
 #include "widgets/snack_bar.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace zelko {
@@ -64,6 +68,9 @@ ComposerBar::ComposerBar(ComposerCallbacks callbacks, ComposerParameters paramet
 
     _field->setObjectName(QStringLiteral("composerField"));
     connect(_field, &ComposerTextField::submitRequested, this, &ComposerBar::submit);
+    connect(_field, &QPlainTextEdit::textChanged, this, &ComposerBar::draftChanged);
+    connect(_field, &ComposerTextField::filesPasted, this, [this](const QStringList &paths) { attachFiles(paths); });
+    connect(_field, &ComposerTextField::imagePasted, this, [this](const QImage &image) { attachImage(image); });
 
     _attachButton->setObjectName(QStringLiteral("composerAttach"));
     _attachButton->setProperty(ButtonVariant::property, ButtonVariant::icon);
@@ -78,7 +85,7 @@ ComposerBar::ComposerBar(ComposerCallbacks callbacks, ComposerParameters paramet
     connect(_attachButton, &QPushButton::clicked, this, [this] { pickAttachment(); });
 
     _sendButton->setObjectName(QStringLiteral("composerSend"));
-    connect(_sendButton, &SendButton::clicked, this, &ComposerBar::submit);
+    connect(_sendButton, &SendButton::clicked, this, &ComposerBar::_sendOrStop);
 
     auto *inputRow = new QHBoxLayout;
     inputRow->setContentsMargins(0, 0, 0, 0);
@@ -165,11 +172,13 @@ void ComposerBar::_apply()
     _field->setPlaceholderText(p.chatEnabled ? AppStrings::composerPlaceholder(language) : chatOffHint(language));
     _field->setAccessibleName(_field->placeholderText());
     _attachButton->setAccessibleName(AppStrings::composerAttach(language));
-    _sendButton->setAccessibleName(AppStrings::composerSend(language));
+    _sendButton->setAccessibleName(
+        p.isSending ? AppStrings::composerStop(language) : AppStrings::composerSend(language));
+    _sendButton->setToolTip(p.isSending ? AppStrings::composerStopHint(language) : QString());
 
     _attachButton->setVisible(p.attachmentsEnabled);
     _attachButton->setEnabled(_canAttach());
-    _sendButton->setEnabled(p.chatEnabled && !p.isSending && !p.isLoadingConversation);
+    _sendButton->setEnabled(p.isSending ? bool(_callbacks.onStop) : p.chatEnabled && !p.isLoadingConversation);
     _sendButton->setBusy(p.isSending);
 
     _internet->setText(AppStrings::composerModeInternet(language));
@@ -208,24 +217,67 @@ void ComposerBar::submit()
     _field->clear();
     _attachments.clear();
     _refreshChips();
+    Q_EMIT draftChanged();
 }
 
 QCoro::Task<void> ComposerBar::pickAttachment()
 {
-    const auto &p = _parameters;
-    if (!p.attachmentsEnabled || p.isSending || _uploading || _attachments.size() >= maximumAttachments)
+    if (!_canAttach())
         co_return;
     QPointer<ComposerBar> self(this);
     // The dialog runs its own event loop: the strip may be gone when it returns.
     const QString path = _callbacks.pickFile ? _callbacks.pickFile(this) : QString();
-    if (!self || path.isEmpty())
+    if (!self || path.isEmpty() || !_canAttach())
         co_return;
     const QFileInfo file(path);
-    if (!file.isFile())
-        co_return;
-    const QString name = file.fileName();
-    const qint64 size = file.size();
+    if (file.isFile())
+        co_await _upload(path, file.fileName());
+}
 
+QCoro::Task<void> ComposerBar::attachFiles(QStringList paths)
+{
+    const QPointer<ComposerBar> self(this);
+    for (const QString &path : std::as_const(paths)) {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            continue;
+        if (_attachments.size() >= maximumAttachments) {
+            SnackBar::showNotice(this, AppStrings::composerTooManyFiles(_parameters.languageCode, maximumAttachments));
+            co_return;
+        }
+        if (!_canAttach())
+            co_return;
+        const QString name = file.fileName();
+        co_await _upload(path, name);
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<void> ComposerBar::attachImage(QImage image)
+{
+    if (image.isNull() || !_canAttach())
+        co_return;
+    if (_attachments.size() >= maximumAttachments) {
+        SnackBar::showNotice(this, AppStrings::composerTooManyFiles(_parameters.languageCode, maximumAttachments));
+        co_return;
+    }
+    // The upload reads a file; this one is gone once the upload has ended either way.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zelko-pasted-XXXXXX.png"));
+    if (!file.open() || !image.save(&file, "PNG") || !file.flush()) {
+        SnackBar::showNotice(this, AppStrings::composerUploadFailed(_parameters.languageCode));
+        co_return;
+    }
+    const QString path = file.fileName();
+    const QString name
+        = QStringLiteral("image-%1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    co_await _upload(path, name);
+}
+
+QCoro::Task<bool> ComposerBar::_upload(QString path, QString name)
+{
+    const QPointer<ComposerBar> self(this);
+    const qint64 size = QFileInfo(path).size();
     _setUploading(true);
     std::optional<ComposerAttachment> added;
     std::exception_ptr failure;
@@ -236,12 +288,44 @@ QCoro::Task<void> ComposerBar::pickAttachment()
         failure = std::current_exception();
     }
     if (!self)
-        co_return;
+        co_return false;
     if (added)
         _addAttachment(*added);
     else
         _uploadFailed(failure);
     _setUploading(false);
+    co_return added.has_value();
+}
+
+void ComposerBar::_sendOrStop()
+{
+    if (!_parameters.isSending) {
+        submit();
+        return;
+    }
+    if (_callbacks.onStop)
+        _callbacks.onStop();
+}
+
+ParsedUserMessage ComposerBar::draft() const
+{
+    ParsedUserMessage draft { .text = _field->toPlainText(), .attachments = {} };
+    for (const ComposerAttachment &attachment : _attachments)
+        draft.attachments.append(attachment.toUserMessageAttachment());
+    return draft;
+}
+
+void ComposerBar::setDraft(const ParsedUserMessage &draft)
+{
+    const QSignalBlocker quiet(_field);
+    if (_field->toPlainText() != draft.text) {
+        _field->setPlainText(draft.text);
+        _field->moveCursor(QTextCursor::End);
+    }
+    _attachments.clear();
+    for (const UserMessageAttachment &attachment : draft.attachments)
+        _attachments.append(ComposerAttachment::fromUserMessageAttachment(attachment));
+    _refreshChips();
 }
 
 void ComposerBar::_setUploading(bool uploading)
@@ -256,12 +340,14 @@ void ComposerBar::_addAttachment(const ComposerAttachment &attachment)
 {
     _attachments.append(attachment);
     _refreshChips();
+    Q_EMIT draftChanged();
 }
 
 void ComposerBar::_removeAttachment(const QString &id)
 {
     _attachments.removeIf([&id](const ComposerAttachment &attachment) { return attachment.id == id; });
     _refreshChips();
+    Q_EMIT draftChanged();
 }
 
 void ComposerBar::_refreshChips()

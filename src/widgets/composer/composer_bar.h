@@ -3,7 +3,9 @@
 #include "widgets/composer/composer_attachment.h"
 #include "widgets/composer/composer_parameters.h"
 
+#include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -43,6 +45,17 @@ public:
     void submit();
     // Picks one file and uploads it; started without waiting by the attach button.
     QCoro::Task<void> pickAttachment();
+    // Uploads files dropped or pasted, one after another, through the attach button's path and
+    // limits; files past the limit are left out with a notice.
+    QCoro::Task<void> attachFiles(QStringList paths);
+    // Uploads an image pasted from the clipboard, as a PNG file.
+    QCoro::Task<void> attachImage(QImage image);
+    // Whether files may be added now.
+    bool canAttach() const { return _canAttach(); }
+
+    // What the strip holds: the text as typed and the uploaded files. Setting it replaces both.
+    ParsedUserMessage draft() const;
+    void setDraft(const ParsedUserMessage &draft);
 
     bool isUploading() const { return _uploading; }
     QList<ComposerAttachment> attachments() const { return _attachments; }
@@ -53,11 +66,19 @@ public:
     ModeChip *modeChip(const QString &mode) const;
     QList<AttachmentChip *> attachmentChips() const;
 
+Q_SIGNALS:
+    // The text or the uploaded files changed.
+    void draftChanged();
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void _apply();
+    // While a reply is on its way the send button stops it.
+    void _sendOrStop();
+    // Uploads one file as `name`; false when nothing was added.
+    QCoro::Task<bool> _upload(QString path, QString name);
     bool _canAttach() const;
     void _setUploading(bool uploading);
     void _addAttachment(const ComposerAttachment &attachment);

@@ -36,6 +36,8 @@ struct ComposerCallbacks
     // Sends a prompt: the trimmed text and the uploaded attachments, in the order they were added.
     // False when the prompt was refused and nothing was sent.
     std::function<bool(const QString &text, const QList<UserMessageAttachment> &attachments)> onSubmit;
+    // Stops the reply on its way; the send button offers it while one is.
+    std::function<void()> onStop;
     // "web_search", "deep_analysis" or "programming".
     std::function<void(const QString &mode)> onToggleMode;
     // The platform's dialog unless a caller (a test) brings its own.

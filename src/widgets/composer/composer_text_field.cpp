@@ -4,13 +4,27 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
 namespace zelko {
+
+QStringList localFilesOf(const QMimeData *source)
+{
+    QStringList files;
+    if (!source || !source->hasUrls())
+        return files;
+    for (const QUrl &url : source->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
 
 ComposerTextField::ComposerTextField(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -53,6 +67,23 @@ void ComposerTextField::refreshDirection()
     document()->setDefaultTextOption(option);
 }
 
+bool ComposerTextField::event(QEvent *event)
+{
+    // Page Up and Down and Ctrl+Home and End scroll the conversation rather than the prompt's few
+    // lines: the field lets the chat's shortcuts have them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool pageKey = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        const bool endKey
+            = (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::ControlModifier;
+        if (pageKey || endKey) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void ComposerTextField::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -73,6 +104,29 @@ void ComposerTextField::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     Q_EMIT submitRequested();
+}
+
+bool ComposerTextField::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !localFilesOf(source).isEmpty() || source->hasImage() || QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void ComposerTextField::insertFromMimeData(const QMimeData *source)
+{
+    if (const QStringList files = localFilesOf(source); !files.isEmpty()) {
+        Q_EMIT filesPasted(files);
+        return;
+    }
+    // An image copied from a browser or an editor often comes with text too (its address, its
+    // name): the picture is what the user meant.
+    if (source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        if (!image.isNull()) {
+            Q_EMIT imagePasted(image);
+            return;
+        }
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void ComposerTextField::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QStringList>
+
+class QMimeData;
 
 namespace zelko {
+
+// The local files among what is pasted or dropped, in their order; web addresses are not files.
+QStringList localFilesOf(const QMimeData *source);
 
 // The prompt field: several lines, growing from one to five before it scrolls, never lower than
 // 48 logical pixels. Enter (also on the keypad) asks to submit; Shift+Enter starts a new line;
@@ -29,11 +36,17 @@ public:
 
 Q_SIGNALS:
     void submitRequested();
+    // Files pasted or dropped on the field, and an image pasted, are attachments rather than text.
+    void filesPasted(const QStringList &paths);
+    void imagePasted(const QImage &image);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     // The height of the first `limit` lines as the text wraps at the current width, and their count.

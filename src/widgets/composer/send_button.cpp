@@ -14,7 +14,8 @@ namespace {
 // Not a theme role: the button keeps this fill in the light and the dark theme alike.
 const QColor slate(0x1E, 0x29, 0x3B);
 constexpr int iconSide = 18;
-constexpr int spinnerSize = 18;
+constexpr int spinnerSize = 28;
+constexpr qreal stopSide = 10;
 constexpr qreal spinnerStroke = 2;
 constexpr qreal radius = 14;
 constexpr int turnMilliseconds = 1400;
@@ -77,6 +78,9 @@ void SendButton::paintEvent(QPaintEvent *)
     if (_busy) {
         const QRectF box(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0, spinnerSize, spinnerSize);
         ProgressSpinner::paintFrame(painter, box, Qt::white, spinnerStroke, _phase);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(centre.x() - stopSide / 2, centre.y() - stopSide / 2, stopSide, stopSide), 2, 2);
         return;
     }
     const QRectF box(centre.x() - iconSide / 2.0, centre.y() - iconSide / 2.0, iconSide, iconSide);

@@ -6,8 +6,8 @@ class QVariantAnimation;
 
 namespace zelko {
 
-// The square send button: filled dark slate in both themes with a white send icon, or a white
-// turning arc while a reply is on its way.
+// The square send button: filled dark slate in both themes with a white send icon, or, while a reply
+// is on its way, a stop button: a white square inside a turning arc.
 class SendButton : public QAbstractButton
 {
     Q_OBJECT

@@ -3,10 +3,12 @@
 #include "providers/state_fixture.h"
 #include "screens/home/chat_area.h"
 #include "screens/home/drawer_overlay.h"
+#include "screens/home/drop_hint.h"
 #include "screens/home/empty_chat.h"
 #include "screens/home/error_banner.h"
 #include "screens/home/home_shell.h"
 #include "screens/home/page_stack.h"
+#include "screens/home/reply_announcer.h"
 #include "screens/plans/plans_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/support/support_dialog.h"
@@ -16,6 +18,7 @@
 #include "widgets/composer/composer_bar.h"
 #include "widgets/composer/composer_text_field.h"
 #include "widgets/composer/send_button.h"
+#include "widgets/shortcuts_dialog.h"
 #include "widgets/sidebar/account_panel.h"
 #include "widgets/sidebar/account_row.h"
 #include "widgets/sidebar/sidebar_button.h"
@@ -24,11 +27,17 @@
 #include "widgets/sidebar/zelko_sidebar.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +53,16 @@ const QString mobile = QStringLiteral("09121234567");
 void clickAt(QWidget &shell, QPoint point)
 {
     QTest::mouseClick(shell.window()->windowHandle(), Qt::LeftButton, {}, shell.mapTo(shell.window(), point));
+}
+
+// A key as a keyboard layout delivers it: Persian letters come with their own key code and text.
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key < 0x80 || key > 0xFFFF) {
+        QTest::keyClick(widget, Qt::Key(key), modifiers);
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(QChar(key)), modifiers);
 }
 
 QPoint centreOf(const QWidget &shell, const QWidget *child)
@@ -303,7 +322,14 @@ private Q_SLOTS:
         QTRY_COMPARE(area->mainView(), ChatArea::MainView::loading);
         QTRY_COMPARE(area->mainView(), ChatArea::MainView::messages);
         QCOMPARE(area->composer(), kept.data());
-        QCOMPARE(composer->textField()->toPlainText(), QStringLiteral("half typed"));
+        // What was typed belongs to the new chat: the opened conversation has a draft of its own.
+        QCOMPARE(composer->textField()->toPlainText(), QString());
+        composer->textField()->setPlainText(QStringLiteral("about this one"));
+
+        ZELKO_AWAIT_VOID(_state->startNewChat());
+        QTRY_COMPARE(composer->textField()->toPlainText(), QStringLiteral("half typed"));
+        auto reopen = _state->openConversation(conversation);
+        QTRY_COMPARE(composer->textField()->toPlainText(), QStringLiteral("about this one"));
     }
 
     void newChatIsOffWhileAReplyStreams()
@@ -318,6 +344,180 @@ private Q_SLOTS:
         QVERIFY(composer->sendButton()->isBusy());
         QVERIFY(!composer->textField()->isEnabled());
         QVERIFY(composer->textField()->toPlainText().isEmpty());
+    }
+
+    // With the prompt field off during a reply, Escape anywhere on the chat stops it: the text that came
+    // stays with its mark and the reply is announced to screen readers.
+    void escapeStopsAReply()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(
+            open(QStringLiteral("en"), { QStringLiteral("--stall-after"), QStringLiteral("3") }));
+        typeAndSend(QStringLiteral("tell me a story"));
+        QTRY_VERIFY(_state->isSending());
+        QTRY_VERIFY(!_state->messages()->last().content.isEmpty());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && _shell->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!_state->isSending());
+        const ChatMessage reply = _state->messages()->last();
+        QCOMPARE(reply.end, ReplyEnd::stopped);
+        QVERIFY(!reply.content.isEmpty());
+        QVERIFY(!_state->errorMessage());
+        QCOMPARE(_shell->chatArea()->replyAnnouncer()->lastAnnouncement().left(9), QStringLiteral("Stopped: "));
+        // The keyboard is back in the prompt, ready for the next one.
+        QTRY_VERIFY(_shell->chatArea()->composer()->textField()->hasFocus());
+    }
+
+    // The screen gives the prompt the keyboard when it appears and after a new chat; the shortcuts act
+    // with the Latin and the Persian layout alike.
+    void shortcutsWorkInBothLayouts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("newChatKey");
+        QTest::addColumn<int>("copyKey");
+        QTest::addColumn<int>("listKey");
+        QTest::addColumn<int>("listModifiers");
+        QTest::newRow("en, Latin layout")
+            << "en" << int(Qt::Key_N) << int(Qt::Key_C) << int(Qt::Key_Slash) << int(Qt::ControlModifier);
+        QTest::newRow("fa, Persian layout")
+            << "fa" << 0x062F << 0x0632 << 0x061F << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("fa, F1") << "fa" << int(Qt::Key_N) << 0x0698 << int(Qt::Key_F1) << int(Qt::NoModifier);
+    }
+
+    void shortcutsWorkInBothLayouts()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, newChatKey);
+        QFETCH(int, copyKey);
+        QFETCH(int, listKey);
+        QFETCH(int, listModifiers);
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(language));
+        _shell->activateWindow();
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        QTRY_VERIFY(field->hasFocus());
+
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("hello")));
+        QVERIFY(_state->activeConversationId());
+        QGuiApplication::clipboard()->clear();
+        pressKey(QApplication::focusWidget(), copyKey, Qt::ControlModifier | Qt::ShiftModifier);
+        const QString reply = _state->messages()->last().content;
+        QVERIFY(!reply.isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), reply.trimmed());
+
+        _shell->menuButton()->setFocus();
+        pressKey(QApplication::focusWidget(), newChatKey, Qt::ControlModifier);
+        QTRY_VERIFY(!_state->activeConversationId());
+        QTRY_VERIFY(field->hasFocus());
+
+        pressKey(field, listKey, Qt::KeyboardModifiers(listModifiers));
+        ShortcutsDialog *list = nullptr;
+        QTRY_VERIFY((list = _shell->window()->findChild<ShortcutsDialog *>()) != nullptr);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->titleLabel()->text(), AppStrings::shortcutsTitle(language));
+        const QList<QLabel *> actions = list->findChildren<QLabel *>(QStringLiteral("shortcutAction"));
+        QVERIFY(actions.size() >= 9);
+        QCOMPARE(actions.first()->text(), AppStrings::shortcutSend(language));
+        QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(_shell->window()->findChild<ShortcutsDialog *>() == nullptr);
+    }
+
+    // Page keys move the conversation even while the prompt has the keyboard.
+    void pageKeysScrollTheConversation()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("en")));
+        for (int i = 0; i < 6; ++i)
+            ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("question %1").arg(i)));
+        MessageListView *list = _shell->chatArea()->messageList();
+        QScrollBar *bar = list->scrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        field->setFocus();
+        field->setPlainText(QStringLiteral("one\ntwo\nthree"));
+
+        QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_COMPARE(bar->value(), 0);
+        // A page, give or take the heights measured on the way.
+        QTest::keyClick(field, Qt::Key_PageDown);
+        QTRY_VERIFY(bar->value() > bar->pageStep() / 2);
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(field, Qt::Key_PageUp);
+        QTRY_VERIFY(bar->value() < bar->maximum() - bar->pageStep() / 2);
+        QCOMPARE(field->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    }
+
+    // Files dropped anywhere on the chat attach to the prompt; a drag without files is refused.
+    void droppedFilesAttach()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("fa")));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("report.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("quarterly numbers");
+        file.close();
+        ChatArea *area = _shell->chatArea();
+        const QPoint centre = area->rect().center();
+
+        QMimeData words;
+        words.setText(QStringLiteral("just text"));
+        QDragEnterEvent refused(centre, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData files;
+        files.setUrls({ QUrl::fromLocalFile(path) });
+        QDragEnterEvent enter(centre, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(area->dropHint()->isVisible());
+        QCOMPARE(area->dropHint()->text(), AppStrings::chatDropFiles(QStringLiteral("fa")));
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QVERIFY(!area->dropHint()->isVisible());
+        QTRY_COMPARE(area->composer()->attachments().size(), 1);
+        QCOMPARE(area->composer()->attachments().first().name, QStringLiteral("report.txt"));
+    }
+
+    // What was typed in a new chat is there again after a restart; once sent it is gone for good.
+    void draftSurvivesARestart()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("en")));
+        _shell->chatArea()->composer()->textField()->setPlainText(QStringLiteral("a thought for later"));
+        _shell.reset();
+        _state.reset();
+
+        _state = std::make_unique<AppState>(fastOptions());
+        QVERIFY(settle(_state->bootstrap()).succeeded());
+        _shell = std::make_unique<HomeShell>(*_state);
+        _shell->show();
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        QCOMPARE(field->toPlainText(), QStringLiteral("a thought for later"));
+
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!_state->messages()->isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->isSending(), 20000);
+        _shell.reset();
+        _state.reset();
+        _state = std::make_unique<AppState>(fastOptions());
+        _shell = std::make_unique<HomeShell>(*_state);
+        QVERIFY(_shell->chatArea()->composer()->textField()->toPlainText().isEmpty());
+    }
+
+    // A deleted conversation takes its draft with it.
+    void deletedConversationTakesItsDraft()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(open(QStringLiteral("en")));
+        ZELKO_AWAIT_VOID(_state->sendPrompt(QStringLiteral("hello")));
+        const QString conversation = _state->activeConversationId().value_or(QString());
+        ComposerTextField *field = _shell->chatArea()->composer()->textField();
+        QTRY_VERIFY(field->isEnabled());
+        field->setPlainText(QStringLiteral("unsent follow-up"));
+        QCOMPARE(_state->draftStore().draft(conversation).text, QStringLiteral("unsent follow-up"));
+        ZELKO_AWAIT_VOID(_state->deleteConversation(conversation));
+        QVERIFY(_state->draftStore().draft(conversation).text.isEmpty());
+        QTRY_VERIFY(field->toPlainText().isEmpty());
     }
 
     void errorBannerShowsAndClosesAlone()

@@ -5,6 +5,7 @@
 #include "widgets/chat/chat_script.h"
 #include "widgets/chat/generated_image_body.h"
 #include "widgets/chat/generated_image_view.h"
+#include "widgets/chat/message_actions.h"
 #include "widgets/chat/message_attachment_tile.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/typing_indicator.h"
@@ -14,6 +15,7 @@
 #include "widgets/markdown/markdown_view.h"
 #include "widgets/url_recorder.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,6 +155,55 @@ private Q_SLOTS:
     }
 
     // Dots while nothing is there; the first words replace them, and the growing reply keeps its view.
+    // A reply that ended early carries a small mark under its text, in the interface language, and keeps
+    // its actions, so it can be regenerated even when nothing had come; screen readers hear the mark.
+    void endedReplyShowsItsMark_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("mark");
+        const int stopped = int(ReplyEnd::stopped);
+        const int cut = int(ReplyEnd::cut);
+        QTest::newRow("stopped, fa") << "fa" << stopped << "نیمی از پاسخ" << QString::fromUtf8("متوقف شد");
+        QTest::newRow("cut, fa") << "fa" << cut << "نیمی از پاسخ" << QString::fromUtf8("ناتمام ماند");
+        QTest::newRow("stopped, en") << "en" << stopped << "Half a reply"
+                                     << "Stopped";
+        QTest::newRow("cut, en") << "en" << cut << "Half a reply"
+                                 << "Interrupted";
+        QTest::newRow("stopped before any word") << "en" << stopped << QString() << "Stopped";
+    }
+
+    void endedReplyShowsItsMark()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, end);
+        QFETCH(QString, content);
+        QFETCH(QString, mark);
+        AppState &state = _script->state();
+        if (language == u"en") {
+            _script->route("POST", "/api/settings.php", ScriptedReply::json(200, R"({"locale":"en"})"));
+            QVERIFY(settle(state.setLocale(QStringLiteral("en"))).succeeded());
+        }
+        const ChatMessage reply = message(QStringLiteral("assistant"), content).endedAs(ReplyEnd(end));
+        Shown shown(state, reply, Qt::LeftToRight, true);
+        QLabel *shownMark = shown.bubble->endMark();
+        QVERIFY(shownMark);
+        QVERIFY(shownMark->isVisible());
+        QCOMPARE(shownMark->text(), mark);
+        QVERIFY(shown.bubble->cardRect().contains(shownMark->geometry()));
+        QVERIFY(shown.bubble->actions());
+        QVERIFY(shown.bubble->actions()->regenerateButton());
+        QVERIFY(shownMark->geometry().bottom() < shown.bubble->actions()->geometry().top());
+        if (!content.isEmpty())
+            QVERIFY(shown.bubble->markdownView()->geometry().bottom() < shownMark->geometry().top());
+        QVERIFY(shown.bubble->accessibleDescription().endsWith(mark));
+
+        // Finished again (regenerated), the mark goes.
+        shown.bubble->setMessage(message(QStringLiteral("assistant"), QStringLiteral("Whole")), true);
+        QVERIFY(!shown.bubble->endMark());
+    }
+
     void typingDotsGiveWayToFirstWords()
     {
         Shown shown(_script->state(), message(QStringLiteral("assistant"), QString(), true));

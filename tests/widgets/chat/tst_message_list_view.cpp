@@ -4,6 +4,8 @@
 #include "widgets/chat/typing_indicator.h"
 #include "widgets/markdown/markdown_view.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -268,6 +270,51 @@ private Q_SLOTS:
         QVERIFY(shown.list->bubbleAt(0) != nullptr);
         QCOMPARE(shown.list->bubbleAt(0)->y(), MessageListView::paddingY);
         QVERIFY(shown.list->bubbleAt(shownRow) == nullptr);
+    }
+
+    // Tabbing into the conversation lands on its last message; the arrows walk it, each message coming
+    // into view with the keyboard on it and a name that says who wrote it; going back leaves the list.
+    void keyboardWalksTheMessages()
+    {
+        _script->conversation(longConversation(40));
+        AppState &state = _script->state();
+        Shown shown(state);
+        auto *before = new QPushButton(QStringLiteral("before"), shown.window.get());
+        before->setGeometry(0, 490, 10, 10);
+        before->show();
+        QWidget::setTabOrder(before, shown.list);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+        QTRY_VERIFY(shown.atEnd());
+        shown.window->activateWindow();
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_COMPARE(shown.list->focusedMessage(), 39);
+        MessageBubble *last = shown.list->bubbleAt(39);
+        QCOMPARE(last->accessibleName(), QString::fromUtf8("زلکو"));
+        QVERIFY(!last->accessibleDescription().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(shown.list->focusedMessage(), 38);
+        QCOMPARE(shown.list->bubbleAt(38)->accessibleName(), QString::fromUtf8("شما"));
+        // Far up the conversation, each message walked to is built and fully in view.
+        for (int step = 0; step < 30; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(shown.list->focusedMessage(), 8);
+        MessageBubble *walked = shown.list->bubbleAt(8);
+        QVERIFY(walked && walked->isVisible());
+        QVERIFY(walked->y() >= 0);
+        QVERIFY(walked->y() + walked->height() <= shown.list->viewport()->height() || walked->y() == 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(shown.list->focusedMessage(), 9);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTRY_VERIFY(before->hasFocus());
+        // Coming back lands where the walk stopped.
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_COMPARE(shown.list->focusedMessage(), 9);
     }
 
     // A narrower window lays out the bubbles in view again at once.

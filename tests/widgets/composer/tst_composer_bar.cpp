@@ -13,8 +13,10 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +48,7 @@ public:
             return sendAccepted;
         };
         callbacks.onToggleMode = [this](const QString &mode) { toggled.append(mode); };
+        callbacks.onStop = [this] { ++stops; };
         callbacks.pickFile = [this](QWidget *) {
             ++picks;
             return pickedPath;
@@ -72,7 +75,26 @@ public:
     QStringList toggled;
     QString pickedPath;
     int picks = 0;
+    int stops = 0;
 };
+
+// The clipboard holds `data`; the field pastes it as Ctrl+V would.
+void paste(ComposerTextField *field, QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data);
+    field->setFocus();
+    field->paste();
+}
+
+QMimeData *filesData(const QStringList &paths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
 
 // Types `text` key by key, Persian included.
 void typeText(QWidget *widget, const QString &text)
@@ -303,6 +325,147 @@ private Q_SLOTS:
         QVERIFY(!harness.bar->sendButton()->isBusy());
         // The keyboard comes back to the prompt.
         QVERIFY(harness.bar->textField()->hasFocus());
+    }
+
+    // While a reply is on its way the send button is a stop button, named as such in each language;
+    // pressing it stops the reply and sends nothing.
+    void sendButtonStopsAReplyOnItsWay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("sendName");
+        QTest::addColumn<QString>("stopName");
+        QTest::newRow("en") << "en"
+                            << "Send"
+                            << "Stop generating";
+        QTest::newRow("fa") << "fa" << QString::fromUtf8("ارسال") << QString::fromUtf8("توقف پاسخ");
+    }
+
+    void sendButtonStopsAReplyOnItsWay()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, sendName);
+        QFETCH(QString, stopName);
+        ComposerParameters parameters;
+        parameters.languageCode = language;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        SendButton *button = harness.bar->sendButton();
+        QCOMPARE(button->accessibleName(), sendName);
+
+        harness.bar->textField()->setPlainText(QStringLiteral("typed during the reply"));
+        parameters.isSending = true;
+        harness.bar->setParameters(parameters);
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->isBusy());
+        QCOMPARE(button->accessibleName(), stopName);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(harness.stops, 1);
+        QVERIFY(harness.submissions.isEmpty());
+
+        parameters.isSending = false;
+        harness.bar->setParameters(parameters);
+        QCOMPARE(button->accessibleName(), sendName);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(harness.stops, 1);
+        QCOMPARE(harness.submissions.size(), 1);
+        QCOMPARE(harness.submissions[0].text, QStringLiteral("typed during the reply"));
+    }
+
+    // Files pasted into the field, and an image pasted from the clipboard, upload as attachments through
+    // the attach button's path; the field's text is left alone. Text pastes as text.
+    void pastedFilesAndImagesBecomeAttachments()
+    {
+        ZELKO_REQUIRE_LOCAL_SERVICE(signInLocally());
+        ComposerHarness harness(english());
+        QVERIFY(harness.exposed());
+        ComposerBar &bar = *harness.bar;
+        ComposerTextField *field = bar.textField();
+        field->setPlainText(QStringLiteral("look at these"));
+        const QString first = writeFile(QStringLiteral("first.txt"), "one");
+        const QString second = writeFile(QStringLiteral("second.md"), "# two");
+
+        paste(field, filesData({ first, second, _files.path() }));
+        QTRY_COMPARE(bar.attachments().size(), 2);
+        QTRY_VERIFY(!bar.isUploading());
+        QCOMPARE(bar.attachments()[0].name, QStringLiteral("first.txt"));
+        QCOMPARE(bar.attachments()[1].name, QStringLiteral("second.md"));
+
+        auto *picture = new QMimeData;
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        picture->setImageData(image);
+        picture->setText(QStringLiteral("https://example.com/picture.png"));
+        paste(field, picture);
+        QTRY_COMPARE(bar.attachments().size(), 3);
+        QTRY_VERIFY(!bar.isUploading());
+        QVERIFY(bar.attachments()[2].name.endsWith(QStringLiteral(".png")));
+        QCOMPARE(bar.attachments()[2].kind, QStringLiteral("image"));
+        QCOMPARE(field->toPlainText(), QStringLiteral("look at these"));
+
+        auto *words = new QMimeData;
+        words->setText(QStringLiteral(" and this"));
+        field->moveCursor(QTextCursor::End);
+        paste(field, words);
+        QCOMPARE(field->toPlainText(), QStringLiteral("look at these and this"));
+        QVERIFY(harness.notice().isEmpty());
+    }
+
+    // Files added at once stop at the limit of the attach button, with a notice saying so.
+    void filesBeyondTheLimitAreLeftOut_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("en") << "en"
+                            << "At most 8 files can be attached.";
+        QTest::newRow("fa") << "fa"
+                            << QString::fromUtf8("حداکثر ۸ فایل را می‌توان پیوست کرد.");
+    }
+
+    void filesBeyondTheLimitAreLeftOut()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        ZELKO_REQUIRE_LOCAL_SERVICE(signInLocally());
+        ComposerParameters parameters;
+        parameters.languageCode = language;
+        ComposerHarness harness(parameters);
+        QVERIFY(harness.exposed());
+        QStringList paths;
+        for (int index = 0; index < 10; ++index)
+            paths.append(writeFile(QStringLiteral("many-%1.txt").arg(index), QByteArray::number(index)));
+        ZELKO_AWAIT_VOID(harness.bar->attachFiles(paths));
+        QCOMPARE(harness.bar->attachments().size(), ComposerBar::maximumAttachments);
+        QCOMPARE(harness.bar->attachments().last().name, QStringLiteral("many-7.txt"));
+        QCOMPARE(harness.notice(), notice);
+    }
+
+    // A draft taken back shows its text and its files as they were, without counting as a change; a
+    // change afterwards is announced.
+    void draftIsTakenBackWhole()
+    {
+        ComposerHarness harness(english());
+        QVERIFY(harness.exposed());
+        ComposerBar &bar = *harness.bar;
+        QSignalSpy changes(&bar, &ComposerBar::draftChanged);
+        const ParsedUserMessage draft { .text = QStringLiteral("half a thought\nsecond line"),
+            .attachments = { UserMessageAttachment { .id = QStringLiteral("att-1"),
+                .name = QStringLiteral("plan.pdf"),
+                .kind = QStringLiteral("document"),
+                .url = QStringLiteral("/uploads/att-1"),
+                .size = 2048 } } };
+        bar.setDraft(draft);
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(bar.textField()->toPlainText(), draft.text);
+        QCOMPARE(bar.attachmentChips().size(), 1);
+        QCOMPARE(bar.draft().text, draft.text);
+        QCOMPARE(bar.draft().attachments.size(), 1);
+        QVERIFY(bar.draft().attachments[0].toJson() == draft.attachments[0].toJson());
+
+        typeText(bar.textField(), QStringLiteral("!"));
+        QVERIFY(changes.size() > 0);
+        bar.setDraft({});
+        QVERIFY(bar.textField()->toPlainText().isEmpty());
+        QTRY_VERIFY(bar.attachmentChips().isEmpty());
     }
 
     // While the open conversation loads, typing goes on but nothing can be sent: the prompt would

@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -121,16 +120,18 @@ qreal MarkdownTextLeaf::naturalWidth()
         line.setLineWidth(unboundedWidth);
         widest = std::max(widest, line.naturalTextWidth());
     }
-    // The widest unbreakable stretch, measured while the one-line layout is at hand.
+    _layout->endLayout();
+    // The widest unbreakable stretch: wrapped at word boundaries only, to no width, each line holds
+    // one. Measuring each stretch on the one-line layout instead costs a walk from the line's start
+    // per stretch.
+    QTextOption words = textOption(false);
+    words.setWrapMode(QTextOption::WordWrap);
+    _layout->setTextOption(words);
+    _layout->beginLayout();
     qreal longest = 0;
-    const QString &text = _layoutText->text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    qsizetype previous = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        const QTextLine line = _layout->lineForTextPosition(int(previous));
-        if (line.isValid())
-            longest = std::max(longest, std::abs(line.cursorToX(int(next)) - line.cursorToX(int(previous))));
-        previous = next;
+    for (QTextLine line = _layout->createLine(); line.isValid(); line = _layout->createLine()) {
+        line.setLineWidth(0);
+        longest = std::max(longest, line.naturalTextWidth());
     }
     _layout->endLayout();
     _width = -1;

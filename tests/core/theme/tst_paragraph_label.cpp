@@ -80,6 +80,21 @@ private Q_SLOTS:
         QCOMPARE(label.heightForWidth(2000), 3 * oneLine);
     }
 
+    // A word far longer than the width wraps inside itself to the width; the label's text and
+    // accessible name stay the word as given, without the hidden breaks it is laid out with.
+    void longWordWrapsAndKeepsItsText()
+    {
+        const auto word = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk").repeated(40);
+        ParagraphLabel label(QStringLiteral("see ") + word, TextStyle::bodyMedium);
+        QCOMPARE(label.text(), QStringLiteral("see ") + word);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), label.text());
+        const int oneLine = label.heightForWidth(1 << 20);
+        const int natural = label.sizeHint().width();
+        const int lines = label.heightForWidth(300) / oneLine;
+        QVERIFY2(lines >= natural / 300 + 1, qPrintable(QString::number(lines)));
+        QVERIFY2(lines <= natural / 270 + 3, qPrintable(QString::number(lines)));
+    }
+
     void accessibleName()
     {
         ParagraphLabel label(QStringLiteral("Notice"), TextStyle::bodySmall);

@@ -159,6 +159,12 @@ Qt::LayoutDirection ParagraphLabel::paragraphDirection(int index) const
     return strongDirection(paragraphs.at(index)).value_or(layoutDirection());
 }
 
+QString ParagraphLabel::laidOutParagraph(int index) const
+{
+    const auto paragraphs = paragraphsOf(_text);
+    return index >= 0 && index < paragraphs.size() ? laidOutText(paragraphs.at(index)) : QString();
+}
+
 QFont ParagraphLabel::_font() const
 {
     auto font = ZelkoTheme::font(_style);

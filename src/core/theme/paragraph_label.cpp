@@ -1,5 +1,7 @@
 #include "core/theme/paragraph_label.h"
 
+#include "core/text/long_word_breaks.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -50,6 +52,13 @@ std::optional<Qt::LayoutDirection> strongDirection(const QString &paragraph)
         }
     }
     return std::nullopt;
+}
+
+// What a paragraph is laid out as: with hidden break opportunities in words too long to lay out
+// quickly. The label's text, its accessible name included, stays as given.
+QString laidOutText(const QString &paragraph)
+{
+    return LongWordBreaks::inserted(paragraph, LongWordBreaks::positions(paragraph));
 }
 
 QStringList paragraphsOf(const QString &text)
@@ -150,6 +159,12 @@ Qt::LayoutDirection ParagraphLabel::paragraphDirection(int index) const
     return strongDirection(paragraphs.at(index)).value_or(layoutDirection());
 }
 
+QString ParagraphLabel::laidOutParagraph(int index) const
+{
+    const auto paragraphs = paragraphsOf(_text);
+    return index >= 0 && index < paragraphs.size() ? laidOutText(paragraphs.at(index)) : QString();
+}
+
 QFont ParagraphLabel::_font() const
 {
     auto font = ZelkoTheme::font(_style);
@@ -170,7 +185,7 @@ qreal ParagraphLabel::_naturalWidth() const
     qreal widest = 0;
     const auto font = _font();
     for (const auto &paragraph : paragraphsOf(_text)) {
-        QTextLayout layout(paragraph, font, this);
+        QTextLayout layout(laidOutText(paragraph), font, this);
         layout.beginLayout();
         auto line = layout.createLine();
         line.setLineWidth(1e6);
@@ -190,7 +205,7 @@ qreal ParagraphLabel::_layoutFor(qreal width) const
     const auto lineHeight = _lineHeight();
     qreal y = 0;
     for (const auto &paragraph : paragraphsOf(_text)) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font, this);
+        auto layout = std::make_unique<QTextLayout>(laidOutText(paragraph), font, this);
         const auto direction = strongDirection(paragraph).value_or(layoutDirection());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

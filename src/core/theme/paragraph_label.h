@@ -43,6 +43,9 @@ public:
 
     // The direction the paragraph at `index` is laid out in.
     Qt::LayoutDirection paragraphDirection(int index) const;
+    // The text the paragraph at `index` is laid out as: its own, with hidden break opportunities in
+    // words too long to lay out quickly.
+    QString laidOutParagraph(int index) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

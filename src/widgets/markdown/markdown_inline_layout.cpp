@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_inline_layout.h"
 
+#include "core/text/long_word_breaks.h"
 #include "widgets/markdown/ltr_inline_code_markdown_builder.h"
 
 namespace zelko {
@@ -29,7 +30,7 @@ MarkdownLayoutText buildInlineLayout(const MarkdownInlineText &content, const Ma
     constexpr QChar leftToRightIsolate(0x2066);
     constexpr QChar popDirectionalIsolate(0x2069);
     const LtrInlineCodeMarkdownBuilder codeBuilder(style);
-    MarkdownLayoutText layout;
+    MarkdownLayoutText layout(LongWordBreaks::positions(content.text));
     layout.text.reserve(content.text.size() + 8);
     for (const MarkdownRun &run : content.runs) {
         QString piece = content.text.mid(run.start, run.length);

@@ -16,9 +16,9 @@ struct MarkdownLinkRange
 };
 
 // The text a QTextLayout shows for one paragraph: the visible text plus the invisible characters
-// that shape it (directional isolates, the spacing around inline code), with its formats, links
-// and inline-code backgrounds. Positions here are layout positions; the paragraph's own
-// positions count visible characters only, and the two convert into each other.
+// that shape it (directional isolates, the spacing around inline code, break opportunities inside
+// long words), with its formats, links and inline-code backgrounds. Positions here are layout positions; the
+// paragraph's own positions count visible characters only, and the two convert into each other.
 struct MarkdownLayoutText
 {
     QString text;
@@ -28,6 +28,10 @@ struct MarkdownLayoutText
     // Layout positions of the invisible characters, ascending.
     QList<qsizetype> hidden;
 
+    // Visible positions (ascending) before which append() puts a hidden zero-width space; the
+    // pieces appended together are the paragraph's visible text.
+    explicit MarkdownLayoutText(QList<qsizetype> breaks = {});
+
     void append(QStringView piece, const QTextCharFormat &format);
     void appendHidden(QChar character, const QTextCharFormat &format = {});
 
@@ -35,6 +39,10 @@ struct MarkdownLayoutText
     // it; a range ending there ends before them.
     qsizetype toLayout(qsizetype visible, bool rangeEnd) const;
     qsizetype toVisible(qsizetype layout) const;
+
+private:
+    QList<qsizetype> _breaks;
+    qsizetype _nextBreak = 0;
 };
 
 } // namespace zelko

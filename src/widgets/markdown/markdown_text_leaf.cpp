@@ -20,6 +20,7 @@ namespace {
 // often than on the short side.
 constexpr qreal wrapWaste = 1.08;
 constexpr qreal unboundedWidth = 1.0e6;
+constexpr std::size_t fewStretches = 16;
 
 } // namespace
 
@@ -121,18 +122,37 @@ qreal MarkdownTextLeaf::naturalWidth()
         line.setLineWidth(unboundedWidth);
         widest = std::max(widest, line.naturalTextWidth());
     }
-    // The widest unbreakable stretch, measured while the one-line layout is at hand.
-    qreal longest = 0;
+    // The widest unbreakable stretch. Each measure on the one-line layout walks from the line's
+    // start, so that serves only a text of few stretches (most table cells); longer texts are wrapped
+    // at word boundaries to no width, which puts one stretch on each line.
     const QString &text = _layoutText->text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    qsizetype previous = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        const QTextLine line = _layout->lineForTextPosition(int(previous));
-        if (line.isValid())
-            longest = std::max(longest, std::abs(line.cursorToX(int(next)) - line.cursorToX(int(previous))));
-        previous = next;
+    std::vector<qsizetype> ends;
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && ends.size() <= fewStretches;
+         next = finder.toNextBoundary())
+        ends.push_back(next);
+    qreal longest = 0;
+    if (ends.size() <= fewStretches) {
+        qsizetype previous = 0;
+        for (const qsizetype next : ends) {
+            const QTextLine line = _layout->lineForTextPosition(int(previous));
+            if (line.isValid())
+                longest = std::max(longest, std::abs(line.cursorToX(int(next)) - line.cursorToX(int(previous))));
+            previous = next;
+        }
+        _layout->endLayout();
+    } else {
+        _layout->endLayout();
+        QTextOption words = textOption(false);
+        words.setWrapMode(QTextOption::WordWrap);
+        _layout->setTextOption(words);
+        _layout->beginLayout();
+        for (QTextLine line = _layout->createLine(); line.isValid(); line = _layout->createLine()) {
+            line.setLineWidth(0);
+            longest = std::max(longest, line.naturalTextWidth());
+        }
+        _layout->endLayout();
     }
-    _layout->endLayout();
     _width = -1;
     _naturalWidth = std::ceil(widest);
     _longestWord = std::ceil(std::min(longest, widest));

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 using namespace zelko;
 
@@ -78,6 +79,38 @@ private Q_SLOTS:
 
         label.setText(QStringLiteral("a\n\nb"));
         QCOMPARE(label.heightForWidth(2000), 3 * oneLine);
+    }
+
+    // A word far longer than the width wraps inside itself to the width; the label's text and
+    // accessible name stay the word as given, without the hidden breaks it is laid out with.
+    void longWordWrapsAndKeepsItsText()
+    {
+        const auto word = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk").repeated(40);
+        ParagraphLabel label(QStringLiteral("see ") + word, TextStyle::bodyMedium);
+        QCOMPARE(label.text(), QStringLiteral("see ") + word);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), label.text());
+        const int oneLine = label.heightForWidth(1 << 20);
+        const int natural = label.sizeHint().width();
+        const int lines = label.heightForWidth(300) / oneLine;
+        QVERIFY2(lines >= natural / 300 + 1, qPrintable(QString::number(lines)));
+        QVERIFY2(lines <= natural / 270 + 3, qPrintable(QString::number(lines)));
+    }
+
+    // Without break opportunities inside it, a long word takes time quadratic in its length to lay
+    // out; the hidden ones come at most a few characters apart.
+    void longWordIsLaidOutWithHiddenBreaks()
+    {
+        const auto word = QString(2000, u'x');
+        ParagraphLabel label(QStringLiteral("short words\n") + word, TextStyle::bodyMedium);
+        QCOMPARE(label.laidOutParagraph(0), QStringLiteral("short words"));
+        const QString laidOut = label.laidOutParagraph(1);
+        QCOMPARE(QString(laidOut).remove(QChar(0x200B)), word);
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, laidOut);
+        qsizetype previous = 0;
+        for (qsizetype next = breaks.toNextBoundary(); next > 0; next = breaks.toNextBoundary()) {
+            QVERIFY2(next - previous <= 16, qPrintable(QString::number(next - previous)));
+            previous = next;
+        }
     }
 
     void accessibleName()

@@ -1,9 +1,12 @@
+#include "core/text/long_word_breaks.h"
 #include "widgets/markdown/markdown_code_item.h"
 #include "widgets/markdown/markdown_document_layout.h"
+#include "widgets/markdown/markdown_inline_layout.h"
 #include "widgets/markdown/markdown_table_item.h"
 #include "widgets/markdown/markdown_text_item.h"
 
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 using namespace zelko;
 
@@ -311,6 +314,78 @@ private Q_SLOTS:
         QVERIFY(xOf(code + 1) >= 0);
         QVERIFY(xOf(code + 1) < xOf(code + 6));
         QVERIFY(xOf(2) > xOf(code + 6));
+    }
+
+    // A word too long for the line wraps inside itself through hidden break opportunities (without
+    // them the layout takes quadratic time); the paragraph's text stays as written.
+    void longWordsWrapInsideThemselves_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("hardLines");
+        const QString blob = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk").repeated(40);
+        QTest::newRow("word") << blob << 1;
+        QTest::newRow("word in prose") << QStringLiteral("see ") + blob + QStringLiteral(" and more") << 1;
+        QTest::newRow("word across bold") << QString(300, u'x') + QStringLiteral("**") + QString(300, u'y')
+                + QStringLiteral("**")
+                + QString(300, u'z') << 1;
+        QTest::newRow("inline code") << QStringLiteral("run `") + blob + QStringLiteral("` now") << 1;
+        QTest::newRow("bare address") << QStringLiteral("www.example.com/") + blob << 1;
+        QTest::newRow("link") << QStringLiteral("[") + blob + QStringLiteral("](https://example.com)") << 1;
+        QTest::newRow("persian then word") << QString::fromUtf8("متن ") + blob << 1;
+        QTest::newRow("surrogate pairs") << QStringLiteral("x\U0001D400").repeated(400) << 1;
+        QTest::newRow("hard break inside") << blob + QStringLiteral("\\\n") + blob << 2;
+    }
+
+    void longWordsWrapInsideThemselves()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(int, hardLines);
+        Document document(markdown);
+        MarkdownTextLeaf &leaf = document.text(0);
+        const MarkdownLayoutText laidOut = buildInlineLayout(leaf.content(), style);
+        QString visible = laidOut.text;
+        for (qsizetype i = laidOut.hidden.size() - 1; i >= 0; --i)
+            visible.remove(laidOut.hidden.at(i), 1);
+        QCOMPARE(visible, QString(leaf.content().text).replace(u'\n', QChar(QChar::LineSeparator)));
+        for (qsizetype position = 0; position <= leaf.length(); position += 7) {
+            QCOMPARE(laidOut.toVisible(laidOut.toLayout(position, false)), position);
+            QCOMPARE(laidOut.toVisible(laidOut.toLayout(position, true)), position);
+        }
+
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, laidOut.text);
+        qsizetype longest = 0;
+        qsizetype previous = 0;
+        for (qsizetype next = breaks.toNextBoundary(); next > 0; next = breaks.toNextBoundary()) {
+            longest = std::max(longest, next - previous);
+            previous = next;
+        }
+        // The isolates and spacers around code and addresses cling to their neighbours.
+        QVERIFY2(longest <= LongWordBreaks::longest + 8, qPrintable(QString::number(longest)));
+
+        // Wrapped to the width: lines end within a few characters of the edge.
+        const qreal oneLine = leaf.naturalWidth();
+        const qreal height = leaf.layout(600);
+        const qreal lines = std::round(height / leaf.lineBox());
+        QVERIFY2(lines >= std::ceil(oneLine / 600), qPrintable(QString::number(lines)));
+        QVERIFY2(lines <= hardLines * (std::ceil(oneLine / 540) + 1), qPrintable(QString::number(lines)));
+        QVERIFY(leaf.longestWordWidth() < 600);
+
+        // Hit-testing across the first lines reaches every position between characters up to the
+        // last it reaches.
+        QList<qsizetype> hits;
+        for (int line = 0; line < 3; ++line) {
+            for (int x = 0; x < 600; ++x)
+                hits.append(leaf.positionAt(QPointF(x, (line + 0.5) * height / lines)));
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        QCOMPARE(hits.first(), qsizetype(0));
+        const QString &text = leaf.content().text;
+        qsizetype between = 0;
+        for (qsizetype position = 0; position <= hits.last(); ++position)
+            between += position == text.size() || !text.at(position).isLowSurrogate() ? 1 : 0;
+        QCOMPARE(hits.size(), between);
+        QVERIFY(hits.size() > 100);
     }
 
     void lazyLayout()

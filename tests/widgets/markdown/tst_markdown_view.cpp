@@ -233,6 +233,32 @@ private Q_SLOTS:
         QCOMPARE(view.plainText(), QGuiApplication::clipboard()->text());
     }
 
+    // Hidden break opportunities inside a long word stay out of selection, copy and hit-testing.
+    void longWordSelectsAndCopiesAsWritten()
+    {
+        const QString blob = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk").repeated(30);
+        const QString plain = QStringLiteral("see ") + blob + QStringLiteral(" end");
+        Page shown(plain, 400);
+        MarkdownView &view = *shown.view;
+        QCOMPARE(view.plainText(), plain);
+        QVERIFY(view.height() > 10 * view.document().item(0).firstLineCenter());
+
+        view.selectPlainRange(100, 1200);
+        QCOMPARE(view.selectedText(), plain.mid(100, 1100));
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), plain);
+
+        // Dragged from the start to the end of the last line: hit-testing finds the ends.
+        view.clearSelection();
+        QTest::mousePress(&view, Qt::LeftButton, {}, shown.firstLine(0, 0));
+        QTest::mouseMove(&view, QPoint(399, view.height() - 1));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(399, view.height() - 1));
+        QCOMPARE(view.selectedText(), plain);
+    }
+
     void clickOnLinkActivatesIt_data()
     {
         QTest::addColumn<QString>("markdown");

@@ -255,13 +255,14 @@ int main(int argc, char **argv)
             &serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
     }
 
-    std::printf("\n%-5s %15s %15s %17s %17s %16s %16s\n", "pace", "busy_%_median", "busy_%_worst", "max_gap_ms_median",
-        "max_gap_ms_worst", "updates/s_median", "updates/s_worst");
+    std::printf("\n%-5s %13s %12s %12s %11s %17s %16s %16s %15s\n", "pace", "busy_%_median", "busy_%_worst",
+        "net_%_median", "net_%_worst", "max_gap_ms_median", "max_gap_ms_worst", "updates/s_median", "updates/s_worst");
     for (const QStringList &row : summary) {
-        std::printf("%-5s %15s %15s %17s %17s %16s %16s\n", qPrintable(row[0]), qPrintable(row[1]), qPrintable(row[2]),
-            qPrintable(row[3]), qPrintable(row[4]), qPrintable(row[5]), qPrintable(row[6]));
+        std::printf("%-5s %13s %12s %12s %11s %17s %16s %16s %15s\n", qPrintable(row[0]), qPrintable(row[1]),
+            qPrintable(row[2]), qPrintable(row[3]), qPrintable(row[4]), qPrintable(row[5]), qPrintable(row[6]),
+            qPrintable(row[7]), qPrintable(row[8]));
     }
-    std::printf("budget: GUI thread <= 5 %% busy, no frame > 25 ms, >= 20 updates per second\n");
+    std::printf("budget: GUI thread <= 5 %% busy net of the ticker, no frame > 25 ms, >= 20 updates per second\n");
 
     serverThread.quit();
     serverThread.wait();

@@ -87,10 +87,11 @@ private:
             const QString expected = AssistantContentSanitizer::sanitize(prefix);
             const QString cleaned = cleaner.clean(prefix);
             if (cleaned != expected) {
-                QFAIL(qPrintable(QStringLiteral("differs after %1 of %2 characters of:\n%3\n-- cleaned:\n%4\n-- expected:\n%5")
-                                     .arg(end)
-                                     .arg(reply.size())
-                                     .arg(prefix, cleaned, expected)));
+                QFAIL(qPrintable(
+                    QStringLiteral("differs after %1 of %2 characters of:\n%3\n-- cleaned:\n%4\n-- expected:\n%5")
+                        .arg(end)
+                        .arg(reply.size())
+                        .arg(prefix, cleaned, expected)));
             }
             if (end == reply.size())
                 return;
@@ -146,16 +147,15 @@ private Q_SLOTS:
     void followsTextThatShrinks_data()
     {
         QTest::addColumn<QStringList>("texts");
-        QTest::addRow("back into a kept paragraph")
-            << QStringList { QStringLiteral("One.\n\nTwo.\n\nThree."), QStringLiteral("One.\n\nTw"),
-                   QStringLiteral("One.\n\nTwo is back.\n\nThree.") };
+        QTest::addRow("back into a kept paragraph") << QStringList { QStringLiteral("One.\n\nTwo.\n\nThree."),
+            QStringLiteral("One.\n\nTw"), QStringLiteral("One.\n\nTwo is back.\n\nThree.") };
         QTest::addRow("a thought label then taken back")
             << QStringList { QStringLiteral("One.\n\nthink "), QStringLiteral("One.\n\nthink :"),
                    QStringLiteral("One.\n\nthin"), QStringLiteral("One.\n\nthings.\n\nTwo.") };
         QTest::addRow("replaced by a shorter reply")
             << QStringList { QStringLiteral("Alpha.\n\nBeta.\n\nGamma.\n\n"), QStringLiteral("Delta.") };
-        QTest::addRow("a word kept open by white space")
-            << QStringList { QStringLiteral("Answer.\n\nthought \n\n"), QStringLiteral("Answer.\n\nthought \n\n  : no") };
+        QTest::addRow("a word kept open by white space") << QStringList { QStringLiteral("Answer.\n\nthought \n\n"),
+            QStringLiteral("Answer.\n\nthought \n\n  : no") };
     }
 
     void followsTextThatShrinks()

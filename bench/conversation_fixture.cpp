@@ -19,14 +19,15 @@ QString details(int i, int part)
         "If a batch fails, only that batch is retried, which keeps the total time close to the time of one "
         "pass over the data. The same approach works for files, network streams and database cursors.\n\n")
                        .arg(part);
-    text += QString::fromUtf8(
-        "برای داده‌های بزرگ، کار به چند بخش تقسیم می‌شود تا حافظه محدود بماند و هر بخش پیش "
-        "از "
-        "بخش بعدی بررسی شود. اگر بخشی شکست بخورد، تنها همان بخش دوباره اجرا می‌شود؛ به این "
-        "ترتیب "
-        "زمان کل نزدیک به زمان یک بار گذر از داده‌ها می‌ماند. این روش برای فایل‌ها، جریان‌های "
-        "شبکه "
-        "و نشانگرهای پایگاه داده (database cursors) هم کار می‌کند. (بخش %1)\n\n")
+    text += QString::fromUtf8("برای داده‌های بزرگ، کار به چند بخش تقسیم "
+                              "می‌شود تا حافظه محدود بماند و هر بخش پیش "
+                              "از بخش بعدی بررسی شود. اگر بخشی شکست "
+                              "بخورد، تنها همان بخش دوباره اجرا می‌شود؛ "
+                              "به این ترتیب زمان کل نزدیک به زمان یک بار "
+                              "گذر از داده‌ها می‌ماند. این روش برای "
+                              "فایل‌ها، جریان‌های شبکه و نشانگرهای "
+                              "پایگاه داده (database cursors) هم کار "
+                              "می‌کند. (بخش %1)\n\n")
                 .arg(part);
     text += QStringLiteral("1. Read a batch of at most `%1` records.\n2. Validate every record and keep the "
                            "errors.\n3. Write the batch in one transaction.\n4. Report progress.\n\n")
@@ -40,11 +41,13 @@ QString details(int i, int part)
         text += QString::fromUtf8("| مرحله | زمان | Memory |\n|---|---|---|\n| خواندن | 12 ms | 4 MB |\n"
                                   "| بررسی | 3 ms | 1 MB |\n| نوشتن | 20 ms | 2 MB |\n\n");
     }
-    text += QString::fromUtf8(
-        "در پایان، گزارش کوتاهی از خطاها نوشته می‌شود تا بتوانید آن‌ها را یکی یکی بررسی "
-        "کنید. "
-        "If you need the errors in a file, pass `--report errors.csv` and each failed record is written "
-        "with its line number and the reason it was rejected (part %1).")
+    text += QString::fromUtf8("در پایان، گزارش کوتاهی از خطاها نوشته "
+                              "می‌شود تا بتوانید آن‌ها را یکی یکی "
+                              "بررسی کنید. If you need the errors in a "
+                              "file, pass `--report errors.csv` and each "
+                              "failed record is written with its line "
+                              "number and the reason it was rejected "
+                              "(part %1).")
                 .arg(part);
     return text;
 }

@@ -1,6 +1,5 @@
 #include "providers/app_state.h"
 
-#include "core/text/assistant_content_sanitizer.h"
 #include "providers/app_locales.h"
 #include "providers/assistant_reply.h"
 

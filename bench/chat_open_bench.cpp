@@ -8,9 +8,9 @@
 // The scripted service runs in a thread of its own.
 
 #include "config/api_config.h"
+#include "conversation_fixture.h"
 #include "core/json/json.h"
 #include "core/storage/memory_secure_store.h"
-#include "core/text/user_message_content.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/app_state.h"
 #include "support/scripted_http_server.h"
@@ -31,10 +31,9 @@
 
 using namespace zelko;
 using namespace zelko::testing;
+using namespace zelko::bench;
 
 namespace {
-
-constexpr int messageCount = 1000;
 
 double residentMegabytes()
 {
@@ -54,65 +53,6 @@ QByteArray png(int side)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QString reply(int i)
-{
-    switch (i % 6) {
-    case 0:
-        return QString::fromUtf8("## پاسخ %1\n\nاین یک پاسخ فارسی است با چند واژه English در میان متن، تا جهت هر "
-                                 "بند درست دیده شود. بند دوم کمی بلندتر است و چند خط را پر "
-                                 "می‌کند "
-                                 "تا "
-                                 "پیچیدن "
-                                 "متن هم سنجیده شود.\n\n- نکته اول\n- نکته دوم با `inline code`\n")
-            .arg(i);
-    case 1:
-        return QStringLiteral("Here is the function you asked for:\n\n```cpp\nint sum(const std::vector<int> &v)\n{\n"
-                              "    return std::accumulate(v.begin(), v.end(), 0);\n}\n```\n\nIt runs in linear time.");
-    case 2:
-        return QStringLiteral("| Plan | Price | Prompts |\n|---|---|---|\n| Basic | 0 | 50 per hour |\n| Pro | 10 | "
-                              "unlimited |\n| Business | 25 | unlimited |\n\nPick the one that fits.");
-    case 3:
-        return QString::fromStdString(toJsonBytes(
-            Json {
-                { "images", Json::array({ Json { { "url", "/api/generated_image.php?id=" + std::to_string(i) } } }) },
-                { "prompt", "a fox" },
-                { "__zelko_type",
-                    "generated_image" } }).toStdString());
-    case 4:
-        return QStringLiteral("A longer English answer. ").repeated(30)
-            + QStringLiteral("\n\n> A quoted line to close with.");
-    default:
-        return QString::fromUtf8("پاسخ کوتاه.");
-    }
-}
-
-QString prompt(int i)
-{
-    if (i % 5 == 0) {
-        UserMessageAttachment picture;
-        picture.id = QString::number(i);
-        picture.name = QStringLiteral("photo.png");
-        picture.kind = QStringLiteral("image");
-        UserMessageAttachment pdf;
-        pdf.id = QString::number(i + 1);
-        pdf.name = QStringLiteral("report.pdf");
-        pdf.kind = QStringLiteral("pdf");
-        return UserMessageContent::encode(QStringLiteral("What do these show?"), { picture, pdf });
-    }
-    return i % 2 ? QString::fromUtf8("لطفاً این را توضیح بده") : QStringLiteral("Please explain this in detail.");
-}
-
-QByteArray conversationJson()
-{
-    Json list = Json::array();
-    for (int i = 0; i < messageCount; ++i) {
-        const bool user = i % 2 == 0;
-        list.push_back(Json { { "id", "m-" + std::to_string(i) }, { "role", user ? "user" : "assistant" },
-            { "content", (user ? prompt(i) : reply(i)).toStdString() } });
-    }
-    return toJsonBytes(Json { { "messages", list } });
 }
 
 QCoro::Task<void> open(AppState *state, bool *done)
@@ -180,7 +120,8 @@ int main(int argc, char **argv)
         Qt::BlockingQueuedConnection);
     ApiConfig::overrideServiceOrigin(origin);
 
-    std::printf("chat_open: %d messages, %lld bytes of JSON\n", messageCount, static_cast<long long>(body.size()));
+    std::printf(
+        "chat_open: %d messages, %lld bytes of JSON\n", conversationMessageCount, static_cast<long long>(body.size()));
     std::printf("%4s %14s %10s %12s %14s %12s %14s\n", "run", "first_frame_ms", "bubbles", "rss_before",
         "rss_first_frame", "refine_ms", "rss_refined");
     for (int run = 1; run <= 3; ++run) {

@@ -1,13 +1,20 @@
-// Streams a 64 KiB reply as 4,000 delta events over about 20 seconds from a loopback server through
-// AppState, with the conversation shown in a message list in a window, and prints:
+// Streams a 64 KiB reply (mixed Persian and English prose, lists, a table and code) as 4,000 delta
+// events from a loopback server through AppState, with the whole home screen shown (app bar, chat
+// area with the message list and the composer), at two paces: one event every 5 ms (a fast model,
+// about 20 seconds) and one every millisecond (about 4 seconds). Printed per run, then as the median
+// and the worst of the runs of each pace:
 //   - the GUI thread's CPU time over the stream (CLOCK_THREAD_CPUTIME_ID of the main thread: reading
 //     the stream, cleaning the text, the list's updates, Markdown parsing and layout, painting) and its
 //     share of the wall time;
 //   - the longest frame: the largest gap between two ticks of a 1 ms precise timer, and the longest
 //     paint of the list (from its paint event until the frame is out);
-//   - how many times the list was painted, and the list's scroll position at the end;
-//   - for comparison, the share the measuring ticker and an idle event loop take by themselves.
+//   - the updates the user sees: paints of the list per second of the stream;
+//   - whether the list ended scrolled to the bottom, and whether the reply came out cleaned exactly;
+//   - for comparison, the share the measuring ticker and an idle event loop take by themselves, and
+//     the busy share net of it (what the client itself costs).
 // The server runs in a thread of its own so its work is not counted as the GUI thread's.
+//
+//   QT_QPA_PLATFORM=offscreen chat_stream_bench [runs per pace]
 
 #include "config/api_config.h"
 #include "core/json/json.h"
@@ -15,6 +22,9 @@
 #include "core/text/assistant_content_sanitizer.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/app_state.h"
+#include "run_spread.h"
+#include "screens/home/chat_area.h"
+#include "screens/home/home_shell.h"
 #include "stream_reply_fixture.h"
 #include "support/scripted_http_server.h"
 #include "widgets/chat/message_list_view.h"
@@ -38,8 +48,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int eventsPerWrite = 4;
-constexpr auto writeGap = 20ms;
+struct Pace
+{
+    const char *name;
+    std::chrono::milliseconds gap;
+};
+
+struct Figures
+{
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    double longestGapMs = 0;
+    double longestPaintMs = 0;
+    int paints = 0;
+    bool atEnd = false;
+    bool correct = false;
+};
 
 // Counts the list's paints and times each until its frame is out.
 class PaintWatch : public QObject
@@ -72,6 +96,69 @@ private:
     QElapsedTimer _since;
 };
 
+// The 1 ms ticker that finds the longest frame.
+class FrameTicker
+{
+public:
+    FrameTicker()
+    {
+        _timer.setTimerType(Qt::PreciseTimer);
+        _timer.setInterval(1);
+        QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] {
+            longestGapMs = std::max(longestGapMs, double(_sinceTick.nsecsElapsed()) / 1e6);
+            _sinceTick.start();
+        });
+    }
+
+    void start()
+    {
+        longestGapMs = 0;
+        _sinceTick.start();
+        _timer.start();
+    }
+    void stop() { _timer.stop(); }
+
+    double longestGapMs = 0;
+
+private:
+    QTimer _timer;
+    QElapsedTimer _sinceTick;
+};
+
+Figures streamOnce(const QString &expected)
+{
+    Figures figures;
+    AppState state;
+    HomeShell shell(state);
+    shell.resize(1200, 800);
+    shell.show();
+    QCoreApplication::processEvents();
+    MessageListView *list = shell.chatArea()->messageList();
+    PaintWatch paints(list->viewport());
+    FrameTicker ticker;
+
+    bool done = false;
+    QElapsedTimer wall;
+    wall.start();
+    ticker.start();
+    const double cpuBefore = threadCpuSeconds();
+    sendBenchPrompt(&state, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    figures.cpuSeconds = threadCpuSeconds() - cpuBefore;
+    figures.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+    ticker.stop();
+    figures.longestGapMs = ticker.longestGapMs;
+    figures.longestPaintMs = paints.longestMs;
+    figures.paints = paints.paints;
+
+    const MessageList messages = state.messages();
+    figures.correct = !state.errorMessage() && messages->size() == 2 && messages->last().content == expected;
+    const QScrollBar *bar = list->scrollBar();
+    figures.atEnd = bar->value() == bar->maximum();
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +171,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("chat-stream"));
     SecureStore::setInstance(std::make_shared<MemorySecureStore>());
     ZelkoTheme::apply(app, ThemeMode::light);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     const QString reply = sampleStreamReply();
     const QStringList pieces = streamPieces(reply);
@@ -95,84 +183,88 @@ int main(int argc, char **argv)
     serverContext.moveToThread(&serverThread);
     std::unique_ptr<ScriptedHttpServer> server;
     QString origin;
-    QMetaObject::invokeMethod(
-        &serverContext,
-        [&] {
-            server = std::make_unique<ScriptedHttpServer>();
-            server->route("POST", "/api/chat_stream.php", streamReplyOf(pieces, eventsPerWrite, writeGap));
-            server->route("GET", "/api/conversations.php",
-                ScriptedReply::json(200, R"({"conversations":[{"id":"c-1","title":"Bench"}]})"));
-            server->route("GET", "/api/messages.php",
-                ScriptedReply::json(200,
-                    toJsonBytes(Json { { "messages",
-                        Json::array({ Json { { "id", "u" }, { "role", "user" }, { "content", "Write" } },
-                            Json {
-                                { "id", "a" }, { "role", "assistant" }, { "content", reply.toStdString() } } }) } })));
-            origin = server->origin();
-        },
-        Qt::BlockingQueuedConnection);
-    ApiConfig::overrideServiceOrigin(origin);
 
-    std::printf("chat_stream: %d delta events over ~%lld s, %d bytes of UTF-8\n", streamEventCount,
-        static_cast<long long>(streamEventCount / eventsPerWrite * writeGap.count() / 1000),
+    std::printf("chat_stream: %d delta events, %d bytes of UTF-8, whole home screen shown\n", streamEventCount,
         int(reply.toUtf8().size()));
-    AppState state;
-    QWidget window;
-    window.resize(900, 800);
-    auto *list = new MessageListView(state, &window);
-    list->setGeometry(window.rect());
-    window.show();
-    QCoreApplication::processEvents();
-    PaintWatch paints(list->viewport());
-
-    double longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        longestGapMs = std::max(longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.start();
-    });
 
     // What the 1 ms ticker and an idle event loop cost by themselves, over a few seconds.
-    QElapsedTimer idleWall;
-    idleWall.start();
-    sinceTick.start();
-    ticker.start();
-    const double idleCpuBefore = threadCpuSeconds();
-    while (idleWall.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double idleShare = (threadCpuSeconds() - idleCpuBefore) / (double(idleWall.nsecsElapsed()) / 1e9);
-    ticker.stop();
-    longestGapMs = 0;
+    double idleShare = 0;
+    {
+        FrameTicker ticker;
+        QElapsedTimer idleWall;
+        idleWall.start();
+        ticker.start();
+        const double idleCpuBefore = threadCpuSeconds();
+        while (idleWall.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        idleShare = 100.0 * (threadCpuSeconds() - idleCpuBefore) / (double(idleWall.nsecsElapsed()) / 1e9);
+        std::printf("idle loop with the ticker: %.1f %% of the GUI thread\n", idleShare);
+    }
 
-    bool done = false;
-    QElapsedTimer wall;
-    wall.start();
-    sinceTick.start();
-    ticker.start();
-    const double cpuBefore = threadCpuSeconds();
-    sendBenchPrompt(&state, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double cpu = threadCpuSeconds() - cpuBefore;
-    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-    ticker.stop();
+    const Pace paces[] = { { "5ms", 5ms }, { "1ms", 1ms } };
+    bool allCorrect = true;
+    QList<QStringList> summary;
+    for (const Pace &pace : paces) {
+        QMetaObject::invokeMethod(
+            &serverContext,
+            [&] {
+                server = std::make_unique<ScriptedHttpServer>();
+                server->route("POST", "/api/chat_stream.php", streamReplyOf(pieces, 1, pace.gap));
+                server->route("GET", "/api/conversations.php",
+                    ScriptedReply::json(200, R"({"conversations":[{"id":"c-1","title":"Bench"}]})"));
+                server->route("GET", "/api/messages.php",
+                    ScriptedReply::json(200,
+                        toJsonBytes(Json { { "messages",
+                            Json::array({ Json { { "id", "u" }, { "role", "user" }, { "content", "Write" } },
+                                Json { { "id", "a" }, { "role", "assistant" }, { "content", toStd(reply) } } }) } })));
+                origin = server->origin();
+            },
+            Qt::BlockingQueuedConnection);
+        ApiConfig::overrideServiceOrigin(origin);
 
-    const MessageList messages = state.messages();
-    const bool correct = !state.errorMessage() && messages->size() == 2 && messages->last().content == expected;
-    const QScrollBar *bar = list->scrollBar();
-    std::printf("%10s %10s %8s %13s %14s %16s %8s %8s %8s\n", "cpu_ms", "wall_ms", "busy_%", "idle_loop_%",
-        "max_gap_ms", "longest_paint_ms", "paints", "at_end", "correct");
-    std::printf("%10.1f %10.1f %8.1f %13.1f %14.2f %16.2f %8d %8s %8s\n", cpu * 1e3, wallSeconds * 1e3,
-        100.0 * cpu / wallSeconds, 100.0 * idleShare, longestGapMs, paints.longestMs, paints.paints,
-        bar->value() == bar->maximum() ? "yes" : "no", correct ? "yes" : "NO");
-    std::printf("budget: GUI thread <= 10 %% busy, no frame > 33 ms\n");
+        std::printf("\n%-5s %4s %10s %10s %8s %12s %16s %8s %13s %7s %8s\n", "pace", "run", "cpu_ms", "wall_ms",
+            "busy_%", "max_gap_ms", "longest_paint_ms", "paints", "updates_per_s", "at_end", "correct");
+        QList<double> busy;
+        QList<double> net;
+        QList<double> gaps;
+        QList<double> updates;
+        for (int run = 1; run <= runs; ++run) {
+            const Figures figures = streamOnce(expected);
+            allCorrect = allCorrect && figures.correct;
+            const double busyShare = 100.0 * figures.cpuSeconds / figures.wallSeconds;
+            const double perSecond = figures.paints / figures.wallSeconds;
+            busy.append(busyShare);
+            net.append(busyShare - idleShare);
+            gaps.append(figures.longestGapMs);
+            updates.append(perSecond);
+            std::printf("%-5s %4d %10.1f %10.1f %8.1f %12.2f %16.2f %8d %13.1f %7s %8s\n", pace.name, run,
+                figures.cpuSeconds * 1e3, figures.wallSeconds * 1e3, busyShare, figures.longestGapMs,
+                figures.longestPaintMs, figures.paints, perSecond, figures.atEnd ? "yes" : "no",
+                figures.correct ? "yes" : "NO");
+        }
+        const Spread busySpread = spreadOf(busy);
+        const Spread netSpread = spreadOf(net);
+        const Spread gapSpread = spreadOf(gaps);
+        const Spread updateSpread = spreadOf(updates, false);
+        summary.append({ QString::fromLatin1(pace.name), QString::number(busySpread.median, 'f', 1),
+            QString::number(busySpread.worst, 'f', 1), QString::number(netSpread.median, 'f', 1),
+            QString::number(netSpread.worst, 'f', 1), QString::number(gapSpread.median, 'f', 1),
+            QString::number(gapSpread.worst, 'f', 1), QString::number(updateSpread.median, 'f', 1),
+            QString::number(updateSpread.worst, 'f', 1) });
+        QMetaObject::invokeMethod(
+            &serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+    }
 
-    QMetaObject::invokeMethod(
-        &serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+    std::printf("\n%-5s %13s %12s %12s %11s %17s %16s %16s %15s\n", "pace", "busy_%_median", "busy_%_worst",
+        "net_%_median", "net_%_worst", "max_gap_ms_median", "max_gap_ms_worst", "updates/s_median", "updates/s_worst");
+    for (const QStringList &row : summary) {
+        std::printf("%-5s %13s %12s %12s %11s %17s %16s %16s %15s\n", qPrintable(row[0]), qPrintable(row[1]),
+            qPrintable(row[2]), qPrintable(row[3]), qPrintable(row[4]), qPrintable(row[5]), qPrintable(row[6]),
+            qPrintable(row[7]), qPrintable(row[8]));
+    }
+    std::printf("budget: GUI thread <= 5 %% busy net of the ticker, no frame > 25 ms, >= 20 updates per second\n");
+
     serverThread.quit();
     serverThread.wait();
-    return correct ? 0 : 1;
+    return allCorrect ? 0 : 1;
 }

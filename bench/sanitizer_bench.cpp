@@ -1,6 +1,7 @@
-// Cleaning a reply as it grows: sanitize runs over the whole reply after every streamed piece, so
-// its cost at a given length is what each piece of a long reply costs.
+// Cleaning a reply as it grows: sanitize over the whole reply at several lengths, and one streamed
+// update (a piece arrives, the reply is cleaned again) whole and with the incremental cleaner.
 #include "core/text/assistant_content_sanitizer.h"
+#include "core/text/streamed_reply_cleaner.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,9 +52,11 @@ const QString metaLines = QStringLiteral("* Drafting the answer\nLanguage: Engli
 
 // A reply of about `bytes` UTF-8 bytes: a thought block, meta lines, Persian and English prose,
 // code blocks, a list and a repeated paragraph, in a fixed order.
-QString reply(qsizetype bytes)
+QString reply(qsizetype bytes, bool withThoughts = true)
 {
-    QStringList blocks { thoughtBlock, metaLines };
+    QStringList blocks;
+    if (withThoughts)
+        blocks = { thoughtBlock, metaLines };
     qsizetype size = 0;
     for (int i = 0; size < bytes; ++i) {
         QString block;
@@ -100,6 +103,42 @@ BENCHMARK(sanitizeReply)
     ->Arg(256)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One update of a reply streaming in, at the reply's length so far: a piece of 16 characters arrives and
+// the text is cleaned again, whole (as the state and the bubble did) or by a StreamedReplyCleaner that
+// has seen the reply up to then. The reply has no thought block, which would make every update whole.
+void cleanStreamedReply(benchmark::State &state)
+{
+    constexpr qsizetype piece = 16;
+    constexpr qsizetype stretch = 4096;
+    const bool incremental = state.range(1) != 0;
+    const QString text = reply(state.range(0) * 1024 + stretch * 2, false);
+    const qsizetype start = state.range(0) * 1024;
+    zelko::StreamedReplyCleaner cleaner;
+    qsizetype end = start;
+    for (auto _ : state) {
+        if (end > start + stretch) {
+            state.PauseTiming();
+            cleaner = zelko::StreamedReplyCleaner();
+            (void)cleaner.clean(text.first(start));
+            end = start;
+            state.ResumeTiming();
+        }
+        end += piece;
+        const QString grown = text.first(end);
+        if (incremental)
+            benchmark::DoNotOptimize(cleaner.clean(grown));
+        else
+            benchmark::DoNotOptimize(zelko::AssistantContentSanitizer::sanitize(grown));
+    }
+}
+
+BENCHMARK(cleanStreamedReply)
+    ->ArgsProduct({ { 8, 64, 256 }, { 0, 1 } })
+    ->ArgNames({ "KiB", "incremental" })
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // Keeps the median times of each size, to print the figures the budget speaks of: the time at

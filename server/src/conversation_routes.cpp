@@ -2,6 +2,7 @@
 
 #include "api_support.h"
 #include "conversation_store.h"
+#include "message_list_json.h"
 #include "request_fields.h"
 #include "service_context.h"
 #include "text_utils.h"
@@ -137,11 +138,8 @@ void registerConversationRoutes(httplib::Server &server, ServiceContext &ctx)
             sendError(res, 404, msg::conversationMissing);
             return;
         }
-        auto list = nlohmann::json::array();
-        for (const auto &message : store.messages(*id)) {
-            list.push_back(ConversationStore::messageJson(message));
-        }
-        sendJson(res, { { "ok", true }, { "conversation_id", std::to_string(*id) }, { "messages", list } });
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(messageListJson(*id, store.messages(*id)), "application/json; charset=utf-8");
     });
 }
 

@@ -73,15 +73,12 @@ std::string formatToman(std::int64_t amount, const std::string &locale)
     const bool negative = amount < 0;
     auto digits = std::to_string(negative ? -amount : amount);
     const std::string separator = locale == "en" ? "," : "٬";
-    std::string grouped;
+    std::string grouped = negative ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) {
             grouped += separator;
         }
         grouped += digits[i];
-    }
-    if (negative) {
-        grouped.insert(0, "-");
     }
     if (locale == "en") {
         return grouped + " Toman";

@@ -210,6 +210,30 @@ private slots:
         QVERIFY(!findById(_other->get("conversations.php").json["conversations"], id));
     }
 
+    // The list is written straight from the rows: every character comes back as sent, and the body is
+    // byte for byte the compact dump of the document it holds.
+    void messageListKeepsEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addRow("quotes and backslashes") << QStringLiteral(R"(say "hi" to C:\path\ and \"x\")");
+        QTest::addRow("line breaks and tabs") << QStringLiteral("one\ttwo\nthree\r\nfour");
+        QTest::addRow("control characters") << QStringLiteral("a\u0001b\u001fc\u007fd\be\ff");
+        QTest::addRow("persian and emoji") << QString::fromUtf8("سلام \U0001F600 دنیا — «نقل»");
+        QTest::addRow("markup and slashes") << QStringLiteral("</script> <b>bold</b> a/b");
+    }
+
+    void messageListKeepsEveryCharacter()
+    {
+        QFETCH(QString, prompt);
+        const std::string sent = prompt.toStdString();
+        const auto id = newConversation(*_api, sent);
+        QVERIFY(!id.empty());
+        const auto reply = _api->get("messages.php?conversation_id=" + id);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.json["messages"][0]["content"].get<std::string>(), sent);
+        QCOMPARE(reply.body, reply.json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+
     void cleanupTestCase() { QCOMPARE(_server.stop(), 0); }
 
 private:

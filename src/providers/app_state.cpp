@@ -1,6 +1,5 @@
 #include "providers/app_state.h"
 
-#include "core/text/assistant_content_sanitizer.h"
 #include "providers/app_locales.h"
 #include "providers/assistant_reply.h"
 
@@ -75,7 +74,8 @@ void AppState::_announceStreamedText()
 
 // A streamed piece only grows the reply's raw text; cleaning the whole text on every piece would cost
 // time in the square of the reply's length. The placeholder is brought up to date here, whenever
-// anything reads the messages, so every reader sees exactly the cleaned text received so far.
+// anything reads the messages, so every reader sees exactly the cleaned text received so far; the
+// reply's cleaner goes over only what came since its last complete paragraph.
 void AppState::_materializeStreamedText() const
 {
     const ReplyPtr reply = std::exchange(_uncleanedReply, nullptr);
@@ -83,7 +83,7 @@ void AppState::_materializeStreamedText() const
         return;
     QList<ChatMessage> list = *_messages;
     ChatMessage &placeholder = list[reply->index];
-    placeholder = placeholder.copyWith(AssistantContentSanitizer::sanitize(reply->rawText), true);
+    placeholder = placeholder.copyWith(reply->cleaner.clean(reply->rawText), true);
     _messages = makeSharedList(std::move(list));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/streamed_reply_cleaner.h"
 #include "models/chat_message.h"
 #include "providers/reply_stream.h"
 
@@ -30,6 +31,8 @@ struct AssistantReply
     QList<ChatMessage> detachedMessages;
     // The streamed pieces as received, before cleaning.
     QString rawText;
+    // Cleans rawText as it grows, each time only past the paragraphs it has already cleaned.
+    StreamedReplyCleaner cleaner;
     QString imagePayload;
     // The reply currently reads as a generated image.
     bool showsImage = false;

@@ -4,6 +4,7 @@
 #include "core/api/reply_failure.h"
 #include "core/api/reply_monitor.h"
 #include "core/api/sse_decoder.h"
+#include "core/async/background_work.h"
 #include "core/async/sleep_for.h"
 
 #include <QHttpMultiPart>
@@ -12,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
@@ -167,7 +169,7 @@ QCoro::Task<Json> ApiClient::getJson(QString path, GetOptions options)
     if (!network)
         throw _mapTransportError(cancelled(), Json());
     QNetworkReply *reply = network->get(makeRequest(url, headers));
-    co_return co_await _run(reply, timeouts);
+    co_return co_await _run(reply, timeouts, options.decodeInBackground);
 }
 
 QCoro::Task<Json> ApiClient::postJson(QString path, Json body, PostOptions options)
@@ -203,7 +205,7 @@ QCoro::Task<Json> ApiClient::uploadFile(QString fileName, QString filePath)
         FormFields { { QStringLiteral("file"), FormFile { std::move(filePath), std::move(fileName) } } });
 }
 
-QCoro::Task<Json> ApiClient::_run(QNetworkReply *reply, RequestTimeouts timeouts)
+QCoro::Task<Json> ApiClient::_run(QNetworkReply *reply, RequestTimeouts timeouts, bool decodeInBackground)
 {
     const ReplyMonitorPtr monitor = ReplyMonitor::watch(reply, { timeouts.connect, timeouts.send, timeouts.receive });
     QByteArray bytes;
@@ -228,10 +230,17 @@ QCoro::Task<Json> ApiClient::_run(QNetworkReply *reply, RequestTimeouts timeouts
         co_return _decodeMap(ReplyBody(std::move(bytes)));
     if (bytes.isEmpty())
         co_return _decodeMap(ReplyBody());
+    if (decodeInBackground) {
+        // Handed over behind a pointer: the future gives its result by copy.
+        QFuture<std::shared_ptr<Json>> parsing
+            = runInBackground([bytes = std::move(bytes)] { return std::make_shared<Json>(parseJson(bytes)); });
+        const std::shared_ptr<Json> parsed = co_await parsing;
+        co_return _decodeMap(ReplyBody(std::move(*parsed)));
+    }
     co_return _decodeMap(ReplyBody(parseJson(bytes)));
 }
 
-Json ApiClient::_decodeMap(const ReplyBody &body)
+Json ApiClient::_decodeMap(ReplyBody body)
 {
     const auto mapOf = [](Json value) {
         if (!value.is_object())
@@ -240,8 +249,8 @@ Json ApiClient::_decodeMap(const ReplyBody &body)
             throw ApiException(jsonText(*error).value_or(unknownErrorText()));
         return value;
     };
-    if (const Json *json = std::get_if<Json>(&body))
-        return mapOf(*json);
+    if (Json *json = std::get_if<Json>(&body))
+        return mapOf(std::move(*json));
     if (const QByteArray *text = std::get_if<QByteArray>(&body); text && !text->isEmpty())
         return mapOf(parseJson(*text));
     return Json::object();

@@ -31,6 +31,9 @@ struct GetOptions
 {
     bool auth = false;
     QueryParams query = {};
+    // A long reply (a conversation's messages) is parsed on a pool thread, so the GUI thread goes
+    // on drawing frames while it is read.
+    bool decodeInBackground = false;
 };
 
 struct PostOptions
@@ -82,8 +85,8 @@ private:
     // token when `auth` is set and a token is stored.
     QCoro::Task<HeaderList> _headers(bool auth, QByteArray contentType = {});
     // Awaits one JSON exchange and decodes its reply.
-    static QCoro::Task<Json> _run(QNetworkReply *reply, RequestTimeouts timeouts);
-    static Json _decodeMap(const ReplyBody &body);
+    static QCoro::Task<Json> _run(QNetworkReply *reply, RequestTimeouts timeouts, bool decodeInBackground = false);
+    static Json _decodeMap(ReplyBody body);
     static ApiException _mapTransportError(const NetworkError &failure, const Json &body);
 
     TokenStorage _tokenStorage;

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <list>
 #include <optional>
 
 namespace zelko {
@@ -480,19 +479,18 @@ QString filterLines(const QString &text)
 // A paragraph of the reply, trimmed. Only plain prose may be judged as reasoning or dropped as a
 // repeat: a fence, list, table, heading, quote or rule is structure, and the same closing fence or
 // table row twice is not a repeat.
-struct Paragraph
+struct TextParagraph
 {
     QStringView text;
     bool prose = false;
     // Whether its first line is a fence line, whose indentation stays even at the start of the reply.
     bool opensWithFence = false;
-    QStringView normalized;
 };
 
 // The paragraph between `first` and `last` (its first and last lines that are not blank): blank
 // lines at its edges go, but not the spaces and tabs that indent its first line, which carry list
 // nesting and indented code. Trailing white space goes unless it is code in a fence.
-Paragraph trimmedParagraph(
+TextParagraph trimmedParagraph(
     QStringView text, const MarkdownLineScanner::Line &first, const MarkdownLineScanner::Line &last, bool prose)
 {
     const QStringView indent = first.text.first(ecma::trimmed(first.text).data() - first.text.data());
@@ -501,13 +499,13 @@ Paragraph trimmedParagraph(
     const qsizetype begin = first.start + (spacesAndTabs ? 0 : indent.size());
     const QStringView lastLine = ecma::trimmed(last.text);
     const qsizetype end = last.kind == LineKind::Fence ? last.end() : lastLine.data() - text.data() + lastLine.size();
-    return { text.sliced(begin, end - begin), prose, first.kind == LineKind::Fence, {} };
+    return { text.sliced(begin, end - begin), prose, first.kind == LineKind::Fence };
 }
 
 // Paragraphs end at empty lines outside fences; a fence holds together whatever empty lines it has.
-QList<Paragraph> splitParagraphs(QStringView text)
+QList<TextParagraph> splitParagraphs(QStringView text)
 {
-    QList<Paragraph> paragraphs;
+    QList<TextParagraph> paragraphs;
     std::optional<MarkdownLineScanner::Line> first;
     std::optional<MarkdownLineScanner::Line> last;
     bool prose = true;
@@ -533,10 +531,10 @@ QList<Paragraph> splitParagraphs(QStringView text)
     return paragraphs;
 }
 
-QString joinParagraphs(const QList<const Paragraph *> &paragraphs)
+QString joinParagraphs(const QList<const AssistantContentSanitizer::Paragraph *> &paragraphs)
 {
     qsizetype size = 0;
-    for (const Paragraph *paragraph : paragraphs)
+    for (const AssistantContentSanitizer::Paragraph *paragraph : paragraphs)
         size += paragraph->text.size() + 2;
     QString joined;
     joined.reserve(size);
@@ -554,6 +552,11 @@ QString AssistantContentSanitizer::sanitize(const QString &text)
 {
     if (GeneratedImageContent::isGeneratedImage(text))
         return text;
+    return _assembleParagraphs(_paragraphsOf(text));
+}
+
+QList<AssistantContentSanitizer::Paragraph> AssistantContentSanitizer::_paragraphsOf(const QString &text)
+{
     const QString stripped = stripText(text);
     if (stripped.isEmpty())
         return {};
@@ -561,31 +564,40 @@ QString AssistantContentSanitizer::sanitize(const QString &text)
     if (filtered.isEmpty())
         return {};
 
-    // Views of `filtered`, and of the normalized forms that differ from their paragraph.
-    QList<Paragraph> paragraphs = splitParagraphs(filtered);
+    QList<Paragraph> kept;
+    QString storage;
+    for (const TextParagraph &paragraph : splitParagraphs(filtered)) {
+        Paragraph &added = kept.emplaceBack();
+        added.text = paragraph.text.toString();
+        added.prose = paragraph.prose;
+        added.opensWithFence = paragraph.opensWithFence;
+        if (paragraph.prose) {
+            const QStringView normalized = TextBlockNormalizer::normalize(paragraph.text, storage);
+            added.normalized = normalized.data() == paragraph.text.data() ? added.text : normalized.toString();
+            added.meta = isMetaNormalized(added.normalized);
+        }
+    }
+    return kept;
+}
+
+QString AssistantContentSanitizer::_assembleParagraphs(const QList<Paragraph> &paragraphs)
+{
     if (paragraphs.isEmpty())
         return {};
-    std::list<QString> normalizedForms;
-    QString storage;
-    for (Paragraph &paragraph : paragraphs) {
-        if (!paragraph.prose)
-            continue;
-        paragraph.normalized = TextBlockNormalizer::normalize(paragraph.text, storage);
-        if (paragraph.normalized.data() != paragraph.text.data())
-            paragraph.normalized = normalizedForms.emplace_back(paragraph.normalized.toString());
-    }
-
     QList<const Paragraph *> all;
     QList<const Paragraph *> plain;
+    all.reserve(paragraphs.size());
+    plain.reserve(paragraphs.size());
     for (const Paragraph &paragraph : paragraphs) {
         all.append(&paragraph);
-        if (!paragraph.prose || !isMetaNormalized(paragraph.normalized))
+        if (!paragraph.meta)
             plain.append(&paragraph);
     }
     // A reply made only of meta-looking paragraphs is shown whole rather than emptied.
     const QList<const Paragraph *> &chosen = plain.isEmpty() || plain.size() == all.size() ? all : plain;
 
     QList<const Paragraph *> unique;
+    unique.reserve(chosen.size());
     QSet<QStringView> seen;
     for (const Paragraph *paragraph : chosen) {
         if (paragraph->prose) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace zelko {
@@ -22,6 +23,26 @@ public:
     // Thought-tag removal alone, the first stage of sanitize. Also hides what may be the start of
     // a thought tag or label at the end of a reply that is still growing.
     static QString stripThoughts(const QString &text);
+
+    // A paragraph of the cleaned reply, before the choice among the paragraphs: structure (a fence,
+    // list, table, heading, quote or rule) or plain prose, which is judged and compared in its
+    // normalized form.
+    struct Paragraph
+    {
+        QString text;
+        bool prose = false;
+        // Whether its first line is a fence line, whose indentation stays even at the start of the reply.
+        bool opensWithFence = false;
+        QString normalized;
+        // Plain prose that reads as meta-reasoning.
+        bool meta = false;
+    };
+
+    // sanitize is _assembleParagraphs(_paragraphsOf(text)) for any text that is not a generated image.
+    // _paragraphsOf cleans each paragraph on its own; _assembleParagraphs drops meta-reasoning and
+    // repeats, which takes every paragraph of the reply, and joins what is left.
+    static QList<Paragraph> _paragraphsOf(const QString &text);
+    static QString _assembleParagraphs(const QList<Paragraph> &paragraphs);
 
     // Stages of sanitize, open for tests.
     static QString _filterMetaReasoningLines(const QString &text);

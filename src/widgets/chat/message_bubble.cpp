@@ -70,7 +70,12 @@ void MessageBubble::_apply(bool showActions)
     if (isUser()) {
         _shownText = _message.content;
     } else {
-        _shownText = AssistantContentSanitizer::sanitize(_message.content);
+        if (_message.isStreaming) {
+            _shownText = _streamCleaner.clean(_message.content);
+        } else {
+            _shownText = AssistantContentSanitizer::sanitize(_message.content);
+            _streamCleaner = StreamedReplyCleaner();
+        }
         reading = GeneratedImageContent::parse(_message.content);
         const bool blank = _shownText.trimmed().isEmpty();
         if (!reading.images.isEmpty())

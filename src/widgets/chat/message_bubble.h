@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/generated_image_content.h"
+#include "core/text/streamed_reply_cleaner.h"
 #include "models/chat_message.h"
 
 #include <QWidget>
@@ -119,6 +120,8 @@ private:
     AppState &_state;
     ChatMessage _message;
     QString _shownText;
+    // Cleans a reply while it streams in, at the cost of what arrived since the last update.
+    StreamedReplyCleaner _streamCleaner;
     BodyKind _kind = BodyKind::none;
     MarkdownView *_markdown = nullptr;
     TypingIndicator *_typing = nullptr;

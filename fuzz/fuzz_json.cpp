@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             = parseJsonQuickly(std::string_view(reinterpret_cast<const char *>(data), size))) {
             fuzz::require(!lenient.is_discarded() && printed(*quick) == printed(lenient),
                 "the fast path gives the general parser's value",
-                QStringLiteral("fast: %1\ngeneral: %2").arg(printed(*quick), printed(lenient)));
+                [&] { return QStringLiteral("fast: %1\ngeneral: %2").arg(printed(*quick), printed(lenient)); });
         }
     }
     if (lenient.is_discarded())
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QByteArray text = toJsonBytes(lenient);
     fuzz::require(printed(parseJson(text)) == QString::fromUtf8(text), "printed JSON reads back as itself",
-        QString::fromUtf8(text));
+        [&] { return QString::fromUtf8(text); });
     readMembers(lenient);
     return 0;
 }

@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &text : fuzz::growingTexts(QByteArrayView(data, qsizetype(size)))) {
         parser.update(text);
         const MarkdownParseResult fresh = MarkdownParser::parse(text.toUtf8());
-        fuzz::require(sameBlocks(parser.blocks(), fresh.blocks), "streamed equals fresh",
-            QStringLiteral("text: %1\nstreamed:\n%2\nfresh:\n%3")
-                .arg(text, test::dumpBlocks(parser.blocks()), test::dumpBlocks(fresh.blocks)));
+        fuzz::require(sameBlocks(parser.blocks(), fresh.blocks), "streamed equals fresh", [&] {
+            return QStringLiteral("text: %1\nstreamed:\n%2\nfresh:\n%3")
+                .arg(text, test::dumpBlocks(parser.blocks()), test::dumpBlocks(fresh.blocks));
+        });
     }
     return 0;
 }

@@ -46,8 +46,9 @@ void readUserMessage(const QString &content)
         (void)attachment.isImage();
     const ParsedUserMessage again
         = UserMessageContent::parse(UserMessageContent::encode(message.text, message.attachments));
-    fuzz::require(describe(again) == describe(message), "a prompt payload reads back as written",
-        QStringLiteral("read:\n%1\nwritten and read again:\n%2").arg(describe(message), describe(again)));
+    fuzz::require(describe(again) == describe(message), "a prompt payload reads back as written", [&] {
+        return QStringLiteral("read:\n%1\nwritten and read again:\n%2").arg(describe(message), describe(again));
+    });
 }
 
 void readRemoteConfig(QByteArrayView document)

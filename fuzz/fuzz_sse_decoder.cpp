@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Decoded atOnce = decode({ QByteArrayView(whole) });
     fuzz::require(streamed.events == atOnce.events && streamed.failed == atOnce.failed,
         "pieces decode like the whole body",
-        QStringLiteral("pieces:\n%1\nwhole:\n%2").arg(streamed.describe(), atOnce.describe()));
+        [&] { return QStringLiteral("pieces:\n%1\nwhole:\n%2").arg(streamed.describe(), atOnce.describe()); });
     return 0;
 }

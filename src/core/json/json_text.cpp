@@ -94,7 +94,14 @@ Json parseJson(QByteArrayView utf8)
 {
     if (nestsTooDeep(utf8))
         throw Json::parse_error::create(101, 0, "lists and objects nest too deeply", nullptr);
-    return Json::parse(utf8.begin(), utf8.end());
+    try {
+        return Json::parse(utf8.begin(), utf8.end());
+    } catch (const Json::out_of_range &overflow) {
+        // A number beyond the range of a double (1e400) is text the client cannot hold; the
+        // library reports it as another kind of error, which callers waiting for a parse error
+        // would let through.
+        throw Json::parse_error::create(101, 0, overflow.what(), nullptr);
+    }
 }
 
 Json parseJsonOrDiscarded(QByteArrayView utf8)

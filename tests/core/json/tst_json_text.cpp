@@ -80,6 +80,25 @@ private Q_SLOTS:
         }
     }
 
+    void unreadableTextIsAParseError_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("number over the range of a double") << QByteArray("1e400");
+        QTest::newRow("negative number over the range") << QByteArray("[-1e99999]");
+        QTest::newRow("exponent too long for any integer") << QByteArray("{\"a\":1e12345678901234567890}");
+        QTest::newRow("unfinished object") << QByteArray("{\"a\":1");
+        QTest::newRow("not JSON") << QByteArray("tru");
+    }
+
+    // Every text that does not read as a value fails the same way, so the one handler callers have
+    // for unreadable text catches it.
+    void unreadableTextIsAParseError()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY(zelko::parseJsonOrDiscarded(json).is_discarded());
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, zelko::parseJson(json));
+    }
+
     void nullAndMissingAreAbsent()
     {
         const Json object = zelko::parseJson(R"({"a":null,"b":"x"})");

@@ -7,6 +7,7 @@
 //   - how many bubbles were built for the first frame.
 // The scripted service runs in a thread of its own.
 
+#include "bench_app.h"
 #include "config/api_config.h"
 #include "conversation_fixture.h"
 #include "core/json/json.h"
@@ -61,44 +62,13 @@ QCoro::Task<void> open(AppState *state, bool *done)
     *done = true;
 }
 
-// Notes the end of the first frame painted after it is armed: the paint is synchronous, so a zero
-// timer posted from it runs once the frame is out.
-class FrameWatch : public QObject
-{
-public:
-    explicit FrameWatch(QWidget *viewport) { viewport->installEventFilter(this); }
-
-    bool armed = false;
-    bool done = false;
-    QElapsedTimer since;
-    double milliseconds = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && armed && !done) {
-            QTimer::singleShot(0, this, [this] {
-                milliseconds = double(since.nsecsElapsed()) / 1e6;
-                done = true;
-            });
-            armed = false;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("zelko-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("chat-open"));
-    SecureStore::setInstance(std::make_shared<MemorySecureStore>());
-    ZelkoTheme::apply(app, ThemeMode::light);
+    prepareBenchApp(app, QStringLiteral("chat-open"));
 
     const QByteArray body = conversationJson();
     const QByteArray image = png(512);

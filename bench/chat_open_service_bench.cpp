@@ -14,6 +14,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen chat_open_service_bench [runs]   (ZELKO_SERVER_BIN overrides the service)
 
+#include "bench_app.h"
 #include "config/api_config.h"
 #include "conversation_fixture.h"
 #include "core/storage/memory_secure_store.h"
@@ -164,44 +165,13 @@ std::pair<double, qint64> timeServiceAnswer(QNetworkAccessManager &network, cons
     return { ms, size };
 }
 
-// Notes the end of the first frame painted after it is armed: the paint is synchronous, so a zero
-// timer posted from it runs once the frame is out.
-class FrameWatch : public QObject
-{
-public:
-    explicit FrameWatch(QWidget *viewport) { viewport->installEventFilter(this); }
-
-    bool armed = false;
-    bool done = false;
-    QElapsedTimer since;
-    double milliseconds = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && armed && !done) {
-            QTimer::singleShot(0, this, [this] {
-                milliseconds = double(since.nsecsElapsed()) / 1e6;
-                done = true;
-            });
-            armed = false;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("zelko-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("chat-open-service"));
-    SecureStore::setInstance(std::make_shared<MemorySecureStore>());
-    ZelkoTheme::apply(app, ThemeMode::light);
+    prepareBenchApp(app, QStringLiteral("chat-open-service"));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
 
     ServiceProcess service;

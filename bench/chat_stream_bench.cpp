@@ -16,6 +16,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen chat_stream_bench [runs per pace]
 
+#include "bench_app.h"
 #include "config/api_config.h"
 #include "core/json/json.h"
 #include "core/storage/memory_secure_store.h"
@@ -163,14 +164,9 @@ Figures streamOnce(const QString &expected)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("zelko-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("chat-stream"));
-    SecureStore::setInstance(std::make_shared<MemorySecureStore>());
-    ZelkoTheme::apply(app, ThemeMode::light);
+    prepareBenchApp(app, QStringLiteral("chat-stream"));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     const QString reply = sampleStreamReply();

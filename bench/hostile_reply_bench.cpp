@@ -6,6 +6,7 @@
 //
 //   hostile_reply_bench [shape-name-part …]   only the shapes whose name contains one of the parts
 
+#include "bench_app.h"
 #include "core/storage/memory_secure_store.h"
 #include "core/theme/zelko_theme.h"
 #include "models/chat_message.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace zelko;
+using namespace zelko::bench;
 
 namespace {
 
@@ -204,14 +206,9 @@ bool wanted(const char *name, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("zelko-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("hostile-reply"));
-    SecureStore::setInstance(std::make_shared<MemorySecureStore>());
-    ZelkoTheme::apply(app, ThemeMode::light);
+    prepareBenchApp(app, QStringLiteral("hostile-reply"));
     AppState state;
 
     std::printf("%-18s %14s %14s %14s %14s %8s %8s\n", "shape", "first 256K ms", "whole 256K ms", "first 1M ms",

@@ -85,7 +85,6 @@ GuideDialog::GuideDialog(QWidget *anchor, const QString &closeLabel, const Guide
     : ModalCard(anchor, document.title, maxWidth)
     , _scroll(new QScrollArea)
     , _column(new QWidget)
-    , _close(new QPushButton(closeLabel))
 {
     setObjectName(QStringLiteral("guideDialog"));
     auto *column = new QVBoxLayout(_column);
@@ -116,16 +115,8 @@ GuideDialog::GuideDialog(QWidget *anchor, const QString &closeLabel, const Guide
     _scroll->setProperty(StyleRole::property, StyleRole::page);
     setFillsHeight(true);
 
-    _close->setObjectName(QStringLiteral("guideClose"));
-    _close->setProperty(ButtonVariant::property, ButtonVariant::text);
-    _close->setAutoDefault(false);
-    _close->setCursor(Qt::PointingHandCursor);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(_close);
     contentLayout()->addWidget(_scroll, 1);
-    contentLayout()->addLayout(buttons);
-    connect(_close, &QPushButton::clicked, this, &QDialog::accept);
+    _close = addCloseButton(closeLabel, "guideClose");
 }
 
 QCoro::Task<void> GuideDialog::show(QWidget *where, QString closeLabel, GuideDocument document)

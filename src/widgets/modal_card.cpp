@@ -1,12 +1,15 @@
 #include "widgets/modal_card.h"
 
+#include "core/theme/theme_style_sheet.h"
 #include "core/theme/zelko_theme.h"
 
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zelko {
@@ -152,6 +155,21 @@ void ModalCard::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (!_card->geometry().contains(event->position().toPoint()))
         reject();
+}
+
+QPushButton *ModalCard::addCloseButton(const QString &label, const char *objectName)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(QLatin1String(objectName));
+    button->setProperty(ButtonVariant::property, ButtonVariant::text);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(button);
+    _content->addLayout(buttons);
+    connect(button, &QPushButton::clicked, this, &QDialog::accept);
+    return button;
 }
 
 } // namespace zelko

@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace zelko {
@@ -59,6 +60,8 @@ private:
 
 protected:
     QVBoxLayout *contentLayout() const { return _content; }
+    // A text button at the end of the content that closes the card (accepted), named `objectName`.
+    QPushButton *addCloseButton(const QString &label, const char *objectName);
     // The largest height the card may take in the window.
     int maxCardHeight() const;
     // The card takes the largest height instead of its content's, for content that scrolls.

@@ -1,11 +1,9 @@
 #include "widgets/shortcuts_dialog.h"
 
 #include "core/content/app_strings.h"
-#include "core/theme/theme_style_sheet.h"
 #include "core/theme/zelko_theme.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +60,6 @@ QLabel *keyLabel(const QStringList &keys)
 
 ShortcutsDialog::ShortcutsDialog(QWidget *anchor, const QString &languageCode)
     : ModalCard(anchor, AppStrings::shortcutsTitle(languageCode), maxWidth)
-    , _close(new QPushButton(AppStrings::commonClose(languageCode)))
 {
     setObjectName(QStringLiteral("shortcutsDialog"));
     setLayoutDirection(AppStrings::isEn(languageCode) ? Qt::LeftToRight : Qt::RightToLeft);
@@ -82,16 +79,8 @@ ShortcutsDialog::ShortcutsDialog(QWidget *anchor, const QString &languageCode)
     }
     grid->setColumnStretch(1, 1);
 
-    _close->setObjectName(QStringLiteral("shortcutsClose"));
-    _close->setProperty(ButtonVariant::property, ButtonVariant::text);
-    _close->setAutoDefault(false);
-    _close->setCursor(Qt::PointingHandCursor);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(_close);
     contentLayout()->addLayout(grid);
-    contentLayout()->addLayout(buttons);
-    connect(_close, &QPushButton::clicked, this, &QDialog::accept);
+    _close = addCloseButton(AppStrings::commonClose(languageCode), "shortcutsClose");
 }
 
 QCoro::Task<void> ShortcutsDialog::show(QWidget *where, QString languageCode)

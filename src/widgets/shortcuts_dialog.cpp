@@ -19,9 +19,11 @@ struct ShortcutRow
     QString action;
 };
 
+// As the keys are labelled, in both languages: the toolkit's native text would translate "Ctrl" and
+// "Return" into the interface language.
 QString keyText(const QKeySequence &sequence)
 {
-    return sequence.toString(QKeySequence::NativeText);
+    return sequence.toString(QKeySequence::PortableText).replace(QStringLiteral("Return"), QStringLiteral("Enter"));
 }
 
 QList<ShortcutRow> shortcutRows(const QString &language)

@@ -68,6 +68,7 @@ void ScreenshotTour::_shootDraftAndShortcuts()
     settle(list);
     QLabel picture;
     picture.setPixmap(composite(_app->window(), { list }));
+    picture.resize(picture.pixmap().size() / picture.pixmap().devicePixelRatio());
     _shots.write(&picture, QStringLiteral("shortcuts"));
     list->closeButton()->click();
     waitUntil([this] { return _app->window()->findChild<ShortcutsDialog *>() == nullptr; },

@@ -417,6 +417,12 @@ private Q_SLOTS:
         const QList<QLabel *> actions = list->findChildren<QLabel *>(QStringLiteral("shortcutAction"));
         QVERIFY(actions.size() >= 9);
         QCOMPARE(actions.first()->text(), AppStrings::shortcutSend(language));
+        // Keys are written as they are labelled, in Latin letters, in both languages.
+        QStringList keys;
+        for (const QLabel *label : list->findChildren<QLabel *>(QStringLiteral("shortcutKeys")))
+            keys.append(label->text().remove(QChar(0x2066)).remove(QChar(0x2069)));
+        QVERIFY2(keys.contains(QStringLiteral("Ctrl+N")), qPrintable(keys.join(u'|')));
+        QVERIFY2(keys.contains(QStringLiteral("Enter")), qPrintable(keys.join(u'|')));
         QTest::mouseClick(list->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(_shell->window()->findChild<ShortcutsDialog *>() == nullptr);
     }

@@ -355,6 +355,12 @@ private Q_SLOTS:
         typeAndSend(QStringLiteral("tell me a story"));
         QTRY_VERIFY(_state->isSending());
         QTRY_VERIFY(!_state->messages()->last().content.isEmpty());
+        // Opening the conversation again while it streams ends nothing: no announcement.
+        const QString conversation = _state->activeConversationId().value_or(QString());
+        ZELKO_AWAIT_VOID(_state->openConversation(conversation));
+        QTRY_VERIFY(_state->isSending());
+        QVERIFY(_shell->chatArea()->replyAnnouncer()->lastAnnouncement().isEmpty());
+        _shell->chatArea()->composer()->setFocus();
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus && _shell->isAncestorOf(focus));
         QTest::keyClick(focus, Qt::Key_Escape);

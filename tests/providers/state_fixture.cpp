@@ -128,4 +128,19 @@ QStringList contentsOf(const AppState &state)
     return contents;
 }
 
+bool signInLocally(std::unique_ptr<LocalService> &service, std::unique_ptr<StateScope> &scope,
+    std::unique_ptr<AppState> &state, const QString &language, const QStringList &serviceArgs)
+{
+    if (LocalService::executable().isEmpty())
+        return false;
+    service = std::make_unique<LocalService>(serviceArgs);
+    if (!service->start())
+        return false;
+    scope = std::make_unique<StateScope>(service->origin());
+    state = std::make_unique<AppState>(fastOptions());
+    return settle(state->sendLoginCode(QStringLiteral("09121234567"))).succeeded()
+        && settle(state->verifyLoginCode(LocalService::devCode())).succeeded()
+        && settle(state->setLocale(language)).succeeded();
+}
+
 } // namespace zelko::testing

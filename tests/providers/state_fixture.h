@@ -2,6 +2,7 @@
 
 #include "providers/app_state.h"
 #include "support/coro_test.h"
+#include "support/local_service.h"
 #include "support/scripted_http_server.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zelko::testing {
@@ -59,5 +61,10 @@ private:
 
 // The texts of the messages, in order.
 QStringList contentsOf(const AppState &state);
+
+// Starts a fresh local service with `serviceArgs`, the test scope over it, and a state signed in there
+// with a fixed number, in `language`. False when the service is not built or any step failed.
+bool signInLocally(std::unique_ptr<LocalService> &service, std::unique_ptr<StateScope> &scope,
+    std::unique_ptr<AppState> &state, const QString &language, const QStringList &serviceArgs = {});
 
 } // namespace zelko::testing

@@ -46,8 +46,6 @@ using namespace zelko::testing;
 
 namespace {
 
-const QString mobile = QStringLiteral("09121234567");
-
 // A press and release through the window, as the pointer would deliver it: whatever lies on top at
 // `point` receives it.
 void clickAt(QWidget &shell, QPoint point)
@@ -87,16 +85,7 @@ private:
     // on screen.
     bool open(const QString &language, QStringList serviceArgs = {})
     {
-        if (LocalService::executable().isEmpty())
-            return false;
-        _service = std::make_unique<LocalService>(serviceArgs);
-        if (!_service->start())
-            return false;
-        _scope = std::make_unique<StateScope>(_service->origin());
-        _state = std::make_unique<AppState>(fastOptions());
-        if (!settle(_state->sendLoginCode(mobile)).succeeded()
-            || !settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
-            || !settle(_state->setLocale(language)).succeeded()
+        if (!signInLocally(_service, _scope, _state, language, serviceArgs)
             || !settle(_state->refreshRemoteConfig(true)).succeeded())
             return false;
         _shell = std::make_unique<HomeShell>(*_state);

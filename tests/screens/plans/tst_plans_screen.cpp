@@ -32,7 +32,6 @@ using namespace zelko::testing;
 
 namespace {
 
-const QString mobile = QStringLiteral("09121234567");
 using Kind = WalletCardThemeKind;
 
 // Takes the addresses the client hands to the system's link opener.
@@ -98,16 +97,7 @@ private:
 
     bool open(const QString &language, QStringList serviceArgs = {}, int width = 1280)
     {
-        if (LocalService::executable().isEmpty())
-            return false;
-        _service = std::make_unique<LocalService>(serviceArgs);
-        if (!_service->start())
-            return false;
-        _scope = std::make_unique<StateScope>(_service->origin());
-        _state = std::make_unique<AppState>(fastOptions());
-        if (!settle(_state->sendLoginCode(mobile)).succeeded()
-            || !settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
-            || !settle(_state->setLocale(language)).succeeded()
+        if (!signInLocally(_service, _scope, _state, language, serviceArgs)
             || !settle(_state->refreshRemoteConfig(true)).succeeded())
             return false;
         _screen = std::make_unique<PlansScreen>(*_state);

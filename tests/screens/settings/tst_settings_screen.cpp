@@ -65,16 +65,7 @@ private:
 
     bool signIn(const QString &language, QStringList serviceArgs = {})
     {
-        if (LocalService::executable().isEmpty())
-            return false;
-        _service = std::make_unique<LocalService>(serviceArgs);
-        if (!_service->start())
-            return false;
-        _scope = std::make_unique<StateScope>(_service->origin());
-        _state = std::make_unique<AppState>(fastOptions());
-        return settle(_state->sendLoginCode(mobile)).succeeded()
-            && settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
-            && settle(_state->setLocale(language)).succeeded();
+        return signInLocally(_service, _scope, _state, language, serviceArgs);
     }
 
     // The page on screen, once its first load has ended.

@@ -29,8 +29,6 @@ using namespace zelko::testing;
 
 namespace {
 
-const QString mobile = QStringLiteral("09121234567");
-
 QString noticeText()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -95,16 +93,7 @@ private:
 
     bool signIn(const QString &language, QStringList serviceArgs = {})
     {
-        if (LocalService::executable().isEmpty())
-            return false;
-        _service = std::make_unique<LocalService>(serviceArgs);
-        if (!_service->start())
-            return false;
-        _scope = std::make_unique<StateScope>(_service->origin());
-        _state = std::make_unique<AppState>(fastOptions());
-        return settle(_state->sendLoginCode(mobile)).succeeded()
-            && settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
-            && settle(_state->setLocale(language)).succeeded();
+        return signInLocally(_service, _scope, _state, language, serviceArgs);
     }
 
     // The dialog over a window, once its list has loaded.

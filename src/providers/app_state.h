@@ -89,6 +89,8 @@ public:
     FolderList folders() const { return _folders; }
     const std::optional<QString> &activeConversationId() const { return _activeConversationId; }
     MessageList messages() const;
+    // Without cleaning a streaming reply first, which the count does not need.
+    qsizetype messageCount() const { return _messages->size(); }
     bool isLoadingConversation() const { return _isLoadingConversation; }
     bool isSending() const { return _isSending; }
     const std::optional<QString> &errorMessage() const { return _errorMessage; }

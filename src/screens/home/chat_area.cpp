@@ -219,7 +219,7 @@ void ChatArea::refresh()
     }
     if (_state.isLoadingConversation())
         _main->setCurrentWidget(_loading);
-    else if (_state.messages()->isEmpty())
+    else if (_state.messageCount() == 0)
         _main->setCurrentWidget(_empty);
     else
         _main->setCurrentWidget(_messages);

@@ -3,6 +3,7 @@
 #include "core/content/app_strings.h"
 #include "core/text/assistant_content_sanitizer.h"
 #include "core/text/user_message_content.h"
+#include "core/theme/tall_rounded_rect.h"
 #include "core/theme/zelko_theme.h"
 #include "core/utils/external_link.h"
 #include "providers/app_state.h"
@@ -43,6 +44,8 @@ MessageBubble::MessageBubble(AppState &state, const ChatMessage &message, bool s
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A growing reply only lengthens its card: what is already painted stays (see _place).
+    setAttribute(Qt::WA_StaticContents);
     _apply(showActions);
 }
 
@@ -88,7 +91,8 @@ void MessageBubble::_apply(bool showActions)
             kind = BodyKind::markdown;
     }
 
-    if (kind != _kind || kind == BodyKind::user) {
+    const bool rebuilt = kind != _kind || kind == BodyKind::user;
+    if (rebuilt) {
         _buildBody(kind, reading);
     } else if (kind == BodyKind::markdown) {
         // The list hands over a growing reply at most once per frame; applying it now (one parse of
@@ -103,14 +107,41 @@ void MessageBubble::_apply(bool showActions)
     _syncEndMark();
     _syncActions(showActions, reading);
     _syncAccessibleText();
-    _keepPartsOutOfTheTabChain();
+    // While a reply streams only its code and table widgets come and go; they are handled as they
+    // appear (eventFilter).
+    if (rebuilt || !_message.isStreaming)
+        _keepPartsOutOfTheTabChain(this);
     updateGeometry();
-    _place();
+    // A bubble its owner is about to resize places its parts then (resizeEvent), so nothing moves
+    // before the list has shifted what is already painted (a moved part spoils that shift).
+    if (parentWidget() && heightForWidth(width()) != height())
+        _placeLater();
+    else
+        _place();
 }
 
-void MessageBubble::_keepPartsOutOfTheTabChain()
+void MessageBubble::_placeLater()
 {
-    for (QWidget *part : findChildren<QWidget *>()) {
+    if (std::exchange(_placeQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { _place(); }, Qt::QueuedConnection);
+}
+
+bool MessageBubble::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _markdown && event->type() == QEvent::ChildPolished) {
+        if (auto *part = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            _keepPartsOutOfTheTabChain(part);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageBubble::_keepPartsOutOfTheTabChain(QWidget *root)
+{
+    if (root != this && (root->focusPolicy() & Qt::TabFocus))
+        root->setFocusPolicy(Qt::ClickFocus);
+    for (QWidget *part : root->findChildren<QWidget *>()) {
         if (part->focusPolicy() & Qt::TabFocus)
             part->setFocusPolicy(Qt::ClickFocus);
     }
@@ -186,6 +217,7 @@ void MessageBubble::_buildBody(BodyKind kind, const ParsedGeneratedImage &readin
         break;
     case BodyKind::markdown:
         _markdown = new MarkdownView(this);
+        _markdown->installEventFilter(this);
         _markdown->setMarkdownStyle(messageMarkdownStyle(_state.languageCode()));
         _markdown->setMarkdown(_shownText);
         _markdown->flush();
@@ -281,15 +313,28 @@ QRect MessageBubble::_cardRect(int width) const
 
 void MessageBubble::_place()
 {
+    _placeQueued = false;
     QWidget *body = _body();
     if (!body || width() <= 0)
         return;
     if (_image && _image->imageView())
         _image->imageView()->setLimits(imageLimit(width()), imageLimit(width()));
     const QRect card = cardRect();
-    // The card is this widget's own paint; the parts repaint themselves.
-    if (card != std::exchange(_paintedCard, card))
-        update();
+    // The card is this widget's own paint; the parts repaint themselves. A card that only grew or
+    // shrank at its bottom repaints the band around its old and new bottom edges (corners, border,
+    // shadow), so a streamed reply does not repaint the whole card on every update.
+    const QRect painted = std::exchange(_paintedCard, card);
+    if (card != painted) {
+        const bool sameTop = card.topLeft() == painted.topLeft() && card.width() == painted.width();
+        if (sameTop && !painted.isEmpty()) {
+            const int edge = int(radius) + shadowReach;
+            const int top = std::min(card.bottom(), painted.bottom()) - edge;
+            const int bottom = std::max(card.bottom(), painted.bottom()) + shadowReach;
+            update(QRect(0, top, width(), bottom - top + 1));
+        } else {
+            update();
+        }
+    }
     const int content = card.width() - 2 * paddingX;
     const int bodyHeight = body->hasHeightForWidth() ? body->heightForWidth(content) : body->sizeHint().height();
     body->setGeometry(card.x() + paddingX, card.y() + paddingY, content, bodyHeight);
@@ -307,7 +352,11 @@ void MessageBubble::prepare(const QRect &region)
 {
     if (!_markdown || width() <= 0)
         return;
-    const QRect local = region.intersected(_markdown->geometry()).translated(-_markdown->pos());
+    // Where the text will be once placed: a grown reply is measured before it is resized.
+    const QRect card = cardRect();
+    const int content = card.width() - 2 * paddingX;
+    const QRect body(card.x() + paddingX, card.y() + paddingY, content, _markdown->heightForWidth(content));
+    const QRect local = region.intersected(body).translated(-body.topLeft());
     if (!local.isEmpty())
         _markdown->prepareRegion(local);
 }
@@ -358,7 +407,7 @@ void MessageBubble::resizeEvent(QResizeEvent *event)
     _place();
 }
 
-void MessageBubble::paintEvent(QPaintEvent *)
+void MessageBubble::paintEvent(QPaintEvent *event)
 {
     if (!_body())
         return;
@@ -366,6 +415,10 @@ void MessageBubble::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const ThemeColors colors = ZelkoTheme::colors(ZelkoTheme::mode());
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect band = event->rect();
+    const auto drawCard = [&](const QRectF &shape, qreal corner) {
+        drawTallRoundedRect(painter, shape, corner, band.top(), band.bottom() + 1);
+    };
     if (ZelkoTheme::mode() == ThemeMode::light) {
         // A faint shadow: a few widening rings, lower and lighter outward.
         painter.setBrush(Qt::NoBrush);
@@ -373,7 +426,7 @@ void MessageBubble::paintEvent(QPaintEvent *)
             QColor shade(Qt::black);
             shade.setAlphaF(0.035f / float(ring));
             painter.setPen(QPen(shade, 1));
-            painter.drawRoundedRect(card.adjusted(-ring, -ring + 1, ring, ring + 1), radius + ring, radius + ring);
+            drawCard(card.adjusted(-ring, -ring + 1, ring, ring + 1), radius + ring);
         }
     }
     if (isUser()) {
@@ -384,12 +437,12 @@ void MessageBubble::paintEvent(QPaintEvent *)
         painter.setPen(QPen(colors.outline, 1));
         painter.setBrush(colors.background);
     }
-    painter.drawRoundedRect(card, radius, radius);
+    drawCard(card, radius);
     // The message the keyboard walked to.
     if (hasFocus()) {
         painter.setPen(QPen(colors.text, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(card.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+        drawCard(card.adjusted(-2, -2, 2, 2), radius + 2);
     }
 }
 

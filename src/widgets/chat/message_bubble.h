@@ -41,6 +41,8 @@ public:
 
     static constexpr qreal widthShare = 0.88;
     static constexpr qreal radius = 14;
+    // How far the shadow and the focus ring reach outside the card.
+    static constexpr int shadowReach = 6;
     static constexpr int paddingX = 14;
     static constexpr int paddingY = 12;
     static constexpr int marginY = 6;
@@ -94,6 +96,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // Up and Down walk to the message before or after, when the keyboard is on a message.
@@ -110,10 +113,11 @@ private:
     int _contentWidth(int width) const;
     QRect _cardRect(int width) const;
     void _place();
+    void _placeLater();
     void _syncEndMark();
     // Tab moves between messages through the list, not through every reply's parts: they take the
     // keyboard on a click, and the list hands it to the actions of the message walked to.
-    void _keepPartsOutOfTheTabChain();
+    void _keepPartsOutOfTheTabChain(QWidget *root);
     // What a screen reader says of the message: who wrote it, and its text.
     void _syncAccessibleText();
 
@@ -130,6 +134,7 @@ private:
     MessageActions *_actions = nullptr;
     QLabel *_endMark = nullptr;
     QRect _paintedCard;
+    bool _placeQueued = false;
 };
 
 } // namespace zelko

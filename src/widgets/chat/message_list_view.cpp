@@ -300,8 +300,18 @@ void MessageListView::_layout(const Anchor &anchor)
         }
         _computeTops();
         offset = _offsetFor(anchor);
-        const int overscan = height / 2;
+        // Built bubbles lay out the part that will be in view, so their heights are exact there and
+        // the frame is placed once (a reply grown at the bottom is otherwise measured again after it
+        // has been shown, and the list moves twice).
         bool built = false;
+        for (std::size_t i = 0; i < _rows.size(); ++i) {
+            Row &row = _rows[i];
+            if (!row.bubble || _tops[i + 1] <= offset || _tops[i] >= offset + height)
+                continue;
+            row.bubble->prepare(QRect(0, offset - _tops[i], width, height));
+            built = built || row.bubble->heightForWidth(width) != row.height;
+        }
+        const int overscan = height / 2;
         auto first = std::upper_bound(_tops.begin() + 1, _tops.end(), offset - overscan);
         for (int i = int(first - _tops.begin()) - 1; i >= 0 && i < int(_rows.size()); ++i) {
             if (_tops[std::size_t(i)] > offset + height + overscan)
@@ -338,6 +348,12 @@ void MessageListView::_layout(const Anchor &anchor)
     _adjustingScroll = false;
     offset = bar->value();
 
+    // The bubbles follow the offset by a shift of what is already painted, so following a growing
+    // reply or scrolling paints only the strip that comes into view.
+    if (const int shift = _placedOffset - offset; shift != 0 && _placedWidth == width)
+        viewport->scroll(0, shift);
+    _placedOffset = offset;
+    _placedWidth = width;
     for (std::size_t i = 0; i < _rows.size(); ++i) {
         Row &row = _rows[i];
         if (!row.bubble)

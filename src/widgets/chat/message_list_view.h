@@ -112,6 +112,9 @@ private:
     // Top of each row, then the end of the last one.
     std::vector<int> _tops;
     int _layoutWidth = 0;
+    // The offset and width the built bubbles were last placed at.
+    int _placedOffset = 0;
+    int _placedWidth = 0;
     QString _languageCode;
 
     SharedList<ChatMessage> _shownList;

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -18,7 +19,7 @@ constexpr int buttonSize = 26;
 constexpr int doneShownMs = 1500;
 
 // Drawn rather than loaded: the block needs two small glyphs and must not wait for the icon set.
-QIcon drawnIcon(const QColor &color, bool done)
+QIcon paintIcon(const QColor &color, bool done)
 {
     QPixmap pixmap(iconSize * 2, iconSize * 2);
     pixmap.setDevicePixelRatio(2);
@@ -48,6 +49,17 @@ QIcon drawnIcon(const QColor &color, bool done)
     }
     painter.end();
     return QIcon(pixmap);
+}
+
+// A streamed reply gains its code blocks one by one; each draws its glyphs once per colour.
+QIcon drawnIcon(const QColor &color, bool done)
+{
+    static QHash<std::pair<QRgb, bool>, QIcon> drawn;
+    const std::pair key(color.rgba(), done);
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd())
+        found = drawn.insert(key, paintIcon(color, done));
+    return *found;
 }
 
 bool isEnglish(const QString &languageCode)

@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_code_item.h"
 
+#include "core/theme/tall_rounded_rect.h"
 #include "widgets/markdown/markdown_font_metrics.h"
 
 #include <QFontMetricsF>
@@ -154,7 +155,8 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(_style->codeBorder, 1));
     painter.setBrush(_style->codeBackground);
-    painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), _style->codeRadius, _style->codeRadius);
+    drawTallRoundedRect(
+        painter, panel.adjusted(0.5, 0.5, -0.5, -0.5), _style->codeRadius, context.clip.top(), context.clip.bottom());
     if (!spec().info.isEmpty()) {
         QFont labelFont = _style->codeFont;
         labelFont.setPixelSize(std::max(9, labelFont.pixelSize() - 1));

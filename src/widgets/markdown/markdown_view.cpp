@@ -14,11 +14,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleHints>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelko {
 
@@ -44,6 +46,9 @@ MarkdownView::MarkdownView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A growing reply lengthens the view; the text already painted stays, and what changed is
+    // repainted by afterLayoutChange.
+    setAttribute(Qt::WA_StaticContents);
     _document.setPageDirection(layoutDirection());
     _applyTimer.setSingleShot(true);
     connect(&_applyTimer, &QTimer::timeout, this, &MarkdownView::apply);
@@ -119,7 +124,14 @@ void MarkdownView::afterLayoutChange(int firstItem)
 {
     _heightCache.clear();
     updateGeometry();
-    positionHosts();
+    // Widgets of items before the first changed one stay where they are. A view its owner is about
+    // to lengthen places the others when it is resized, so nothing moves before the owner has
+    // shifted what is already painted (a moved widget spoils that shift for the whole frame).
+    _hostsFrom = std::min(_hostsFrom, std::max(0, firstItem));
+    if (parentWidget() && heightForWidth(width()) != height())
+        positionHostsLater();
+    else
+        positionHosts();
     // A growing reply repaints its tail only.
     qreal top = 0;
     if (firstItem >= _document.itemCount())
@@ -228,15 +240,27 @@ void MarkdownView::ensureHosts(qreal top, qreal bottom)
         _hosts.emplace(&item, host);
         created = true;
     }
-    if (created)
+    if (created) {
+        _hostsFrom = 0;
         positionHosts();
+    }
+}
+
+void MarkdownView::positionHostsLater()
+{
+    if (_hosts.empty() || std::exchange(_hostPlacementQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { positionHosts(); }, Qt::QueuedConnection);
 }
 
 void MarkdownView::positionHosts()
 {
+    _hostPlacementQueued = false;
+    const int from = std::exchange(_hostsFrom, std::numeric_limits<int>::max());
     if (_hosts.empty())
         return;
-    for (int i = 0; i < _document.itemCount(); ++i) {
+    for (int i = from; i < _document.itemCount(); ++i) {
         const auto found = _hosts.find(&_document.item(i));
         if (found == _hosts.end())
             continue;
@@ -315,6 +339,12 @@ QSize MarkdownView::minimumSizeHint() const
 void MarkdownView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A new width lays every line out again and moves every widget; a new height alone (a reply
+    // growing) places only what a change asked to place.
+    if (event->size().width() != event->oldSize().width()) {
+        update();
+        _hostsFrom = 0;
+    }
     _document.setWidth(width());
     positionHosts();
     layoutVisible();

@@ -117,6 +117,7 @@ private:
     QRect visibleRect() const;
     void scheduleHosts(qreal top, qreal bottom);
     void ensureHosts(qreal top, qreal bottom);
+    void positionHostsLater();
     void positionHosts();
     void rebindHosts(const MarkdownUpdate &update);
     void removeHosts();
@@ -141,6 +142,9 @@ private:
     std::pair<qreal, qreal> _hostRange { 0, -1 };
     // Set when idle layout stopped because nothing of the view was visible.
     bool _refineWaiting = false;
+    bool _hostPlacementQueued = false;
+    // Widgets of the items from this one on are due to be placed again.
+    int _hostsFrom = 0;
     int _idealWidth = 0;
     mutable QHash<int, int> _heightCache;
     std::unordered_map<const MarkdownItem *, MarkdownSideScrollHost *> _hosts;

@@ -1,3 +1,4 @@
+#include "core/theme/zelko_theme.h"
 #include "widgets/chat/chat_script.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/message_list_view.h"
@@ -5,9 +6,15 @@
 #include "widgets/markdown/markdown_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 using namespace zelko;
 using namespace zelko::testing;
@@ -55,6 +62,24 @@ std::pair<int, int> firstShown(const MessageListView &list)
             return { i, bubble->y() };
     }
     return { -1, 0 };
+}
+
+// The first pixel where two frames differ by more than antialiasing does.
+std::optional<QPoint> firstStalePixel(const QImage &shown, const QImage &fresh)
+{
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int apart = std::max({ std::abs(qRed(left[x]) - qRed(right[x])),
+                std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x])) });
+            if (apart > 8)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<void> sendInBackground(AppState *state, QString prompt)
@@ -210,6 +235,80 @@ private Q_SLOTS:
                 qPrintable(frame));
         }
         QCOMPARE(seen.last(), QStringLiteral("Hello there"));
+    }
+
+    // What the window shows while a reply streams (the list shifting what it painted, repainting only
+    // what changed) is what painting everything afresh shows, in both themes and page directions.
+    void streamedFramesMatchAFreshPaint_data()
+    {
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("light, right to left") << ThemeMode::light << Qt::RightToLeft;
+        QTest::newRow("dark, left to right") << ThemeMode::dark << Qt::LeftToRight;
+    }
+
+    void streamedFramesMatchAFreshPaint()
+    {
+        QFETCH(ThemeMode, theme);
+        QFETCH(Qt::LayoutDirection, direction);
+        ZelkoTheme::apply(*qApp, theme);
+        const auto lightAgain = qScopeGuard([] { ZelkoTheme::apply(*qApp, ThemeMode::light); });
+        const QString reply
+            = QStringLiteral("## Plan\n\nA first paragraph of prose that wraps over more than one line of the bubble, "
+                             "with **bold** and `code`.\n\n"
+                             "- one item\n- another item that is long enough to wrap around the edge of the card\n\n"
+                             "```cpp\nint main()\n{\n    return 0;\n}\n```\n\n"
+                             "| name | value |\n|---|---|\n| width | 600 |\n| height | 500 |\n\n"
+                             "این یک پاراگراف فارسی "
+                             "است که باید درست نمایش "
+                             "داده شود.\n\n");
+        QList<QByteArray> events;
+        QString text;
+        for (int round = 0; round < 3; ++round)
+            text += reply;
+        for (qsizetype at = 0; at < text.size(); at += 23)
+            events.append(deltaEvent(text.mid(at, 23)));
+        events.append(doneEvent());
+        _script->conversation(longConversation(6));
+        _script->stream(events, 15ms);
+        AppState &state = _script->state();
+        Shown shown(state);
+        shown.window->setLayoutDirection(direction);
+        ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
+        shown.list->flush();
+
+        // Every pending placement and paint is done first; what is on screen is the offscreen
+        // platform's copy of the window, the fresh paint the whole window painted into an image.
+        // Antialiased edges painted in pieces may differ by a shade or two; anything painted stale
+        // (a line of text, a border, a corner) differs by far more.
+        bool matched = true;
+        const auto compareFrames = [&](int step) {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::sendPostedEvents();
+            const QImage shownFrame = shown.window->screen()->grabWindow(shown.window->winId()).toImage();
+            QImage freshFrame(shownFrame.size(), shownFrame.format());
+            freshFrame.fill(Qt::black);
+            shown.window->render(&freshFrame);
+            if (const std::optional<QPoint> at = firstStalePixel(shownFrame, freshFrame)) {
+                const QString shownPath = QDir::temp().filePath(QStringLiteral("zelko-shown-%1.png").arg(step));
+                shownFrame.save(shownPath);
+                freshFrame.save(QDir::temp().filePath(QStringLiteral("zelko-fresh-%1.png").arg(step)));
+                matched = false;
+                qWarning("frame %d differs from a fresh paint at (%d, %d): %s", step, at->x(), at->y(),
+                    qPrintable(shownPath));
+            }
+        };
+        compareFrames(0);
+        sendInBackground(&state, QStringLiteral("Show me a plan"));
+        int step = 0;
+        while (state.isSending() && matched) {
+            QTest::qWait(25);
+            compareFrames(++step);
+        }
+        QTest::qWait(100);
+        compareFrames(++step);
+        QVERIFY(matched);
+        QVERIFY(step > 20);
     }
 
     // Only the last reply, finished and with nothing being sent, has actions.

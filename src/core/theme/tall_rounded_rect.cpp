@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelko {
@@ -24,6 +25,15 @@ QRectF cutToBand(const QRectF &shape, qreal radius, qreal top, qreal bottom)
     if (bottom + margin < cut.bottom())
         cut.setBottom(bottom + margin);
     return cut;
+}
+
+// Fills in strips of at most 64 rows: the raster engine hands a translucent fill of more rows to its
+// thread pool, and waking threads costs more than these narrow fills do.
+void fillInStrips(QPainter &painter, const QRectF &rect, const QBrush &brush)
+{
+    constexpr qreal strip = 64;
+    for (qreal y = rect.top(); y < rect.bottom(); y += strip)
+        painter.fillRect(QRectF(rect.left(), y, rect.width(), std::min(strip, rect.bottom() - y)), brush);
 }
 
 } // namespace
@@ -67,11 +77,11 @@ void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, q
         // Under a pen the fill stops at the border's columns, so it covers whole pixels only.
         const QRectF inside = pen.style() == Qt::NoPen ? QRectF(shape.left(), from, shape.width(), to - from)
                                                        : QRectF(shape.left() + 0.5, from, shape.width() - 1, to - from);
-        painter.fillRect(inside, painter.brush());
+        fillInStrips(painter, inside, painter.brush());
     }
     if (pen.style() != Qt::NoPen) {
-        painter.fillRect(QRectF(shape.left() - 0.5, from, 1, to - from), pen.brush());
-        painter.fillRect(QRectF(shape.right() - 0.5, from, 1, to - from), pen.brush());
+        fillInStrips(painter, QRectF(shape.left() - 0.5, from, 1, to - from), pen.brush());
+        fillInStrips(painter, QRectF(shape.right() - 0.5, from, 1, to - from), pen.brush());
     }
 }
 

@@ -128,6 +128,10 @@ ComposerBar::~ComposerBar() = default;
 
 void ComposerBar::setParameters(const ComposerParameters &parameters)
 {
+    // The chat area passes them on every change of the state, many times a second while a reply
+    // streams; what they control changes only with them.
+    if (parameters == _parameters)
+        return;
     _parameters = parameters;
     _apply();
 }

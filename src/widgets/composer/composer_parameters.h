@@ -26,6 +26,8 @@ struct ComposerParameters
     // The operators' switches.
     bool chatEnabled = true;
     bool attachmentsEnabled = true;
+
+    bool operator==(const ComposerParameters &) const = default;
 };
 
 // Picks one file to upload; an empty text when the user picked nothing.

@@ -5,6 +5,7 @@
 #include "core/theme/zelko_theme.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QVariantAnimation>
 
 namespace zelko {
@@ -52,19 +53,9 @@ void SendButton::setBusy(bool busy)
     update();
 }
 
-void SendButton::paintEvent(QPaintEvent *)
+void SendButton::_paintFace(QPainter &painter, const QColor &fill) const
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // While busy the button is only unavailable, not switched off: it keeps its full look.
-    const bool dimmed = !isEnabled() && !_busy;
-    if (dimmed)
-        painter.setOpacity(0.4);
-    QColor fill = slate;
-    if (isDown())
-        fill = mix(slate, Qt::white, 0.2);
-    else if (underMouse() && isEnabled())
-        fill = mix(slate, Qt::white, 0.1);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
@@ -73,16 +64,49 @@ void SendButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
+}
 
+// While a reply streams the arc turns sixty times a second; the rest of the stop button is drawn
+// once and copied.
+const QPixmap &SendButton::_stopFace(const QColor &fill)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QString key
+        = QStringLiteral("%1/%2/%3x%4@%5").arg(fill.rgba()).arg(hasFocus()).arg(width()).arg(height()).arg(ratio);
+    if (key == _stopFaceKey)
+        return _stopFaceImage;
+    _stopFaceKey = key;
+    _stopFaceImage = QPixmap((QSizeF(size()) * ratio).toSize());
+    _stopFaceImage.setDevicePixelRatio(ratio);
+    _stopFaceImage.fill(Qt::transparent);
+    QPainter painter(&_stopFaceImage);
+    _paintFace(painter, fill);
+    const QPointF centre = QRectF(rect()).center();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(centre.x() - stopSide / 2, centre.y() - stopSide / 2, stopSide, stopSide), 2, 2);
+    return _stopFaceImage;
+}
+
+void SendButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor fill = slate;
+    if (isDown())
+        fill = mix(slate, Qt::white, 0.2);
+    else if (underMouse() && isEnabled())
+        fill = mix(slate, Qt::white, 0.1);
     const QPointF centre = QRectF(rect()).center();
     if (_busy) {
+        painter.drawPixmap(0, 0, _stopFace(fill));
         const QRectF box(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0, spinnerSize, spinnerSize);
         ProgressSpinner::paintFrame(painter, box, Qt::white, spinnerStroke, _phase);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(centre.x() - stopSide / 2, centre.y() - stopSide / 2, stopSide, stopSide), 2, 2);
         return;
     }
+    // While busy the button is only unavailable, not switched off: it keeps its full look.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    _paintFace(painter, fill);
     const QRectF box(centre.x() - iconSide / 2.0, centre.y() - iconSide / 2.0, iconSide, iconSide);
     painter.drawImage(box, ZelkoIcons::render(ZelkoIconKind::send, iconSide, Qt::white, devicePixelRatioF()));
 }

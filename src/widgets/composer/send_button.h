@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPixmap>
 
 class QVariantAnimation;
 
@@ -26,9 +27,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void _paintFace(QPainter &painter, const QColor &fill) const;
+    const QPixmap &_stopFace(const QColor &fill);
+
     bool _busy = false;
     qreal _phase = 0;
     QVariantAnimation *_spin;
+    QString _stopFaceKey;
+    QPixmap _stopFaceImage;
 };
 
 } // namespace zelko

@@ -114,7 +114,8 @@ void cleanStreamedReply(benchmark::State &state)
     constexpr qsizetype stretch = 4096;
     const bool incremental = state.range(1) != 0;
     const QString text = reply(state.range(0) * 1024 + stretch * 2, false);
-    const qsizetype start = state.range(0) * 1024;
+    // The size is counted in UTF-8 bytes; the text has fewer characters (Persian takes two bytes).
+    const qsizetype start = text.size() - stretch * 2;
     zelko::StreamedReplyCleaner cleaner;
     qsizetype end = start;
     for (auto _ : state) {

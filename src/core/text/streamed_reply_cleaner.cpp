@@ -86,9 +86,60 @@ QString StreamedReplyCleaner::clean(const QString &text)
         for (qsizetype i = 1; i < tail.size(); ++i)
             _stableParagraphs.append(std::move(tail[i]));
     }
-    QString cleaned = AssistantContentSanitizer::_assembleParagraphs(_stableParagraphs);
+    if (_stableKept == 0) {
+        QString cleaned = AssistantContentSanitizer::_assembleParagraphs(_stableParagraphs);
+        _stableParagraphs.resize(stableCount);
+        return cleaned;
+    }
+    // As the whole pass: with a kept paragraph among them, meta-reasoning is dropped everywhere,
+    // repeats of earlier prose are dropped, and the rest is joined by empty lines.
+    QList<const Paragraph *> keptAfter;
+    QSet<QStringView> seenAfter;
+    qsizetype size = _stableJoined.size();
+    for (qsizetype i = stableCount; i < _stableParagraphs.size(); ++i) {
+        const Paragraph &paragraph = _stableParagraphs.at(i);
+        if (paragraph.meta)
+            continue;
+        if (paragraph.prose) {
+            if (paragraph.normalized.isEmpty() || _stableSeen.contains(paragraph.normalized)
+                || seenAfter.contains(paragraph.normalized))
+                continue;
+            seenAfter.insert(paragraph.normalized);
+        }
+        keptAfter.append(&paragraph);
+        size += 2 + paragraph.text.size();
+    }
+    // One allocation: a long reply's text is copied once per update.
+    QString cleaned;
+    cleaned.reserve(size);
+    cleaned += _stableJoined;
+    for (const Paragraph *paragraph : keptAfter) {
+        cleaned += QStringLiteral("\n\n");
+        cleaned += paragraph->text;
+    }
+    if (!_firstKeptOpensWithFence)
+        cleaned.remove(0, ecma::trimmed(cleaned).data() - cleaned.constData());
     _stableParagraphs.resize(stableCount);
     return cleaned;
+}
+
+void StreamedReplyCleaner::_keepStable(qsizetype from)
+{
+    for (qsizetype i = from; i < _stableParagraphs.size(); ++i) {
+        const Paragraph &paragraph = _stableParagraphs.at(i);
+        if (paragraph.meta)
+            continue;
+        if (paragraph.prose) {
+            if (paragraph.normalized.isEmpty() || _stableSeen.contains(paragraph.normalized))
+                continue;
+            _stableSeen.insert(paragraph.normalized);
+        }
+        if (_stableKept++ == 0)
+            _firstKeptOpensWithFence = paragraph.opensWithFence;
+        else
+            _stableJoined += QStringLiteral("\n\n");
+        _stableJoined += paragraph.text;
+    }
 }
 
 void StreamedReplyCleaner::_reset()
@@ -96,6 +147,10 @@ void StreamedReplyCleaner::_reset()
     _previous.clear();
     _stable = 0;
     _stableParagraphs.clear();
+    _stableKept = 0;
+    _stableJoined.clear();
+    _stableSeen.clear();
+    _firstKeptOpensWithFence = false;
     _checked = 0;
     _wholePass = false;
 }
@@ -126,8 +181,10 @@ void StreamedReplyCleaner::_advance(const QString &text)
             cleaned = AssistantContentSanitizer::_paragraphsOf(afterLeadParagraph(chunk));
             cleaned.removeFirst();
         }
+        const qsizetype kept = _stableParagraphs.size();
         _stableParagraphs += std::move(cleaned);
         _stable += *it;
+        _keepStable(kept);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/text/assistant_content_sanitizer.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace zelko {
@@ -30,10 +31,20 @@ private:
     // returns where the next look must start.
     qsizetype _scanForWholePass(QStringView text, qsizetype from);
 
+    // Notes what a whole pass keeps of the stable paragraphs from `from` on.
+    void _keepStable(qsizetype from);
+
     QString _previous;
     // Everything before this point is cleaned into _stableParagraphs.
     qsizetype _stable = 0;
     QList<AssistantContentSanitizer::Paragraph> _stableParagraphs;
+    // Once a stable paragraph is kept (it is not meta-reasoning, nor empty, nor a repeat), every
+    // stable one a whole pass keeps stays kept whatever follows, and only those that follow can
+    // still be dropped: they are joined once here, and each call adds only what came after them.
+    qsizetype _stableKept = 0;
+    QString _stableJoined;
+    QSet<QString> _stableSeen;
+    bool _firstKeptOpensWithFence = false;
     // How far the text has been checked for what needs a whole pass, and whether it was found.
     qsizetype _checked = 0;
     bool _wholePass = false;

@@ -57,10 +57,7 @@ MarkdownView::MarkdownView(QWidget *parent)
     connect(&_refineTimer, &QTimer::timeout, this, &MarkdownView::refineStep);
     _hostTimer.setSingleShot(true);
     _hostTimer.setInterval(0);
-    connect(&_hostTimer, &QTimer::timeout, this, [this] {
-        const auto [top, bottom] = std::exchange(_hostRange, std::pair<qreal, qreal>(0, -1));
-        ensureHosts(top, bottom);
-    });
+    connect(&_hostTimer, &QTimer::timeout, this, &MarkdownView::ensurePendingHosts);
 }
 
 MarkdownView::~MarkdownView() = default;
@@ -217,6 +214,13 @@ void MarkdownView::scheduleHosts(qreal top, qreal bottom)
     _hostTimer.start();
 }
 
+void MarkdownView::ensurePendingHosts()
+{
+    _hostTimer.stop();
+    const auto [top, bottom] = std::exchange(_hostRange, std::pair<qreal, qreal>(0, -1));
+    ensureHosts(top, bottom);
+}
+
 void MarkdownView::ensureHosts(qreal top, qreal bottom)
 {
     if (bottom < top)
@@ -348,6 +352,10 @@ void MarkdownView::resizeEvent(QResizeEvent *event)
     _document.setWidth(width());
     positionHosts();
     layoutVisible();
+    // A reply growing into view gets the widgets of its new code blocks in this frame, not in a
+    // frame of their own just after it.
+    if (_hostTimer.isActive())
+        ensurePendingHosts();
     scheduleRefine();
 }
 

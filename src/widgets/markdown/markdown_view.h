@@ -117,6 +117,7 @@ private:
     QRect visibleRect() const;
     void scheduleHosts(qreal top, qreal bottom);
     void ensureHosts(qreal top, qreal bottom);
+    void ensurePendingHosts();
     void positionHostsLater();
     void positionHosts();
     void rebindHosts(const MarkdownUpdate &update);

@@ -225,7 +225,7 @@ void MarkdownView::ensureHosts(qreal top, qreal bottom)
 {
     if (bottom < top)
         return;
-    bool created = false;
+    int firstCreated = -1;
     for (int i = std::max(0, _document.itemAt(top)); i < _document.itemCount(); ++i) {
         if (_document.itemTop(i) - _document.item(i).spec().spaceAbove > bottom)
             break;
@@ -242,10 +242,11 @@ void MarkdownView::ensureHosts(qreal top, qreal bottom)
         host->bind(&item);
         connect(host, &MarkdownSideScrollHost::scrolled, this, qOverload<>(&QWidget::update));
         _hosts.emplace(&item, host);
-        created = true;
+        if (firstCreated < 0)
+            firstCreated = i;
     }
-    if (created) {
-        _hostsFrom = 0;
+    if (firstCreated >= 0) {
+        _hostsFrom = std::min(_hostsFrom, firstCreated);
         positionHosts();
     }
 }

@@ -54,6 +54,22 @@ bool endsInOpenThoughtTag(QStringView text)
     return lastLess >= 0 && text.lastIndexOf(u'>') < lastLess && startsPartialThoughtTag(text, lastLess);
 }
 
+// Whether the reply's leading white space holds a character other than a space, a tab or a line feed
+// (a no-break space, say). The whole pass trims the reply's start as ECMAScript does, after which a
+// first line like "\u00A0```" opens a fence; the lines that find the stable point read the text as
+// it came, where it does not. Such a reply is cleaned whole.
+bool startsWithUnusualSpace(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (!ecma::isWhiteSpace(unit) && !ecma::isLineTerminator(unit))
+            return false;
+        if (unit != u' ' && unit != u'\t' && unit != u'\n')
+            return true;
+    }
+    return false;
+}
+
 bool matchesAt(QStringView text, qsizetype at, std::u16string_view word)
 {
     return at + qsizetype(word.size()) <= text.size()
@@ -73,7 +89,7 @@ QString StreamedReplyCleaner::clean(const QString &text)
         _checked = _scanForWholePass(text, std::max<qsizetype>(0, std::min(_checked, common) - 8));
     _previous = text;
     // A generated image's payload is kept as it is, which only the whole pass decides.
-    if (_wholePass || ecma::trimmed(text).startsWith(u'{'))
+    if (_wholePass || ecma::trimmed(text).startsWith(u'{') || startsWithUnusualSpace(text))
         return AssistantContentSanitizer::sanitize(text);
 
     _advance(text);

@@ -142,6 +142,25 @@ private Q_SLOTS:
         }
     }
 
+    // A reply whose leading white space is not only spaces, tabs and line feeds: the whole pass trims
+    // it before reading the first line, so a fence may open there that the raw text does not show.
+    void matchesTheWholePassAfterUnusualLeadingSpace_data()
+    {
+        QTest::addColumn<QString>("reply");
+        const QString fence = QStringLiteral("```cpp\nint main()\n{\n\n\n    return 0;\n}\n```\n\nThe end.");
+        QTest::addRow("no-break space before a fence") << QStringLiteral("\u00A0") + fence;
+        QTest::addRow("spaces and a no-break space") << QStringLiteral("  \u00A0") + fence;
+        QTest::addRow("byte order mark") << QStringLiteral("\uFEFF") + fence;
+        QTest::addRow("line separator") << QStringLiteral("\u2028") + fence;
+    }
+
+    void matchesTheWholePassAfterUnusualLeadingSpace()
+    {
+        QFETCH(QString, reply);
+        StreamedReplyCleaner cleaner;
+        compareWhileStreaming(cleaner, reply, 1);
+    }
+
     // Text taken back at its end (a trailing word the cleaner hid, or a correction) and then grown
     // again is cleaned as a whole pass would clean it.
     void followsTextThatShrinks_data()

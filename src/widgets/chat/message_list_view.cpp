@@ -302,14 +302,16 @@ void MessageListView::_layout(const Anchor &anchor)
         offset = _offsetFor(anchor);
         // Built bubbles lay out the part that will be in view, so their heights are exact there and
         // the frame is placed once (a reply grown at the bottom is otherwise measured again after it
-        // has been shown, and the list moves twice).
-        bool built = false;
-        for (std::size_t i = 0; i < _rows.size(); ++i) {
+        // has been shown, and the list moves twice). Another round follows when a bubble was
+        // measured anew or built.
+        bool changed = false;
+        const auto inView = std::upper_bound(_tops.begin() + 1, _tops.end(), offset);
+        for (auto i = std::size_t(inView - _tops.begin()) - 1; i < _rows.size() && _tops[i] < offset + height; ++i) {
             Row &row = _rows[i];
-            if (!row.bubble || _tops[i + 1] <= offset || _tops[i] >= offset + height)
+            if (!row.bubble)
                 continue;
             row.bubble->prepare(QRect(0, offset - _tops[i], width, height));
-            built = built || row.bubble->heightForWidth(width) != row.height;
+            changed = changed || row.bubble->heightForWidth(width) != row.height;
         }
         const int overscan = height / 2;
         auto first = std::upper_bound(_tops.begin() + 1, _tops.end(), offset - overscan);
@@ -320,9 +322,9 @@ void MessageListView::_layout(const Anchor &anchor)
             if (row.bubble || row.height <= 0)
                 continue;
             _build(i, offset);
-            built = true;
+            changed = true;
         }
-        if (!built)
+        if (!changed)
             break;
     }
     for (Row &row : _rows) {

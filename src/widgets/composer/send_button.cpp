@@ -71,9 +71,8 @@ void SendButton::_paintFace(QPainter &painter, const QColor &fill) const
 const QPixmap &SendButton::_stopFace(const QColor &fill)
 {
     const qreal ratio = devicePixelRatioF();
-    const QString key
-        = QStringLiteral("%1/%2/%3x%4@%5").arg(fill.rgba()).arg(hasFocus()).arg(width()).arg(height()).arg(ratio);
-    if (key == _stopFaceKey)
+    const StopFaceKey key { fill.rgba(), hasFocus(), size(), ratio };
+    if (key == _stopFaceKey && !_stopFaceImage.isNull())
         return _stopFaceImage;
     _stopFaceKey = key;
     _stopFaceImage = QPixmap((QSizeF(size()) * ratio).toSize());

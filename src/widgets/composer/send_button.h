@@ -33,7 +33,17 @@ private:
     bool _busy = false;
     qreal _phase = 0;
     QVariantAnimation *_spin;
-    QString _stopFaceKey;
+    // What the stop button's face was drawn for.
+    struct StopFaceKey
+    {
+        QRgb fill = 0;
+        bool focused = false;
+        QSize size;
+        qreal ratio = 0;
+
+        bool operator==(const StopFaceKey &) const = default;
+    };
+    StopFaceKey _stopFaceKey;
     QPixmap _stopFaceImage;
 };
 

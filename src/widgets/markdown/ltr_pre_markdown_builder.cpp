@@ -13,7 +13,9 @@ std::unique_ptr<MarkdownCodeItem> LtrPreMarkdownBuilder::build(MarkdownItemSpec 
 
 MarkdownCodeBlockView *LtrPreMarkdownBuilder::createView(QWidget *parent) const
 {
-    return new MarkdownCodeBlockView(parent, *_style);
+    if (!_glyphs)
+        _glyphs = CodeCopyGlyphs::draw(_style->codeHeaderTextColor);
+    return new MarkdownCodeBlockView(parent, *_style, *_glyphs);
 }
 
 } // namespace zelko

@@ -4,6 +4,7 @@
 #include "widgets/markdown/markdown_code_item.h"
 
 #include <memory>
+#include <optional>
 
 namespace zelko {
 
@@ -20,6 +21,8 @@ public:
 
 private:
     std::shared_ptr<const MarkdownStyle> _style;
+    // Drawn for the first code block and shared by the rest: a streamed reply gains them one by one.
+    mutable std::optional<CodeCopyGlyphs> _glyphs;
 };
 
 } // namespace zelko

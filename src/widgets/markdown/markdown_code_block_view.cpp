@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -19,7 +18,7 @@ constexpr int buttonSize = 26;
 constexpr int doneShownMs = 1500;
 
 // Drawn rather than loaded: the block needs two small glyphs and must not wait for the icon set.
-QIcon paintIcon(const QColor &color, bool done)
+QIcon drawnIcon(const QColor &color, bool done)
 {
     QPixmap pixmap(iconSize * 2, iconSize * 2);
     pixmap.setDevicePixelRatio(2);
@@ -51,17 +50,6 @@ QIcon paintIcon(const QColor &color, bool done)
     return QIcon(pixmap);
 }
 
-// A streamed reply gains its code blocks one by one; each draws its glyphs once per colour.
-QIcon drawnIcon(const QColor &color, bool done)
-{
-    static QHash<std::pair<QRgb, bool>, QIcon> drawn;
-    const std::pair key(color.rgba(), done);
-    auto found = drawn.constFind(key);
-    if (found == drawn.constEnd())
-        found = drawn.insert(key, paintIcon(color, done));
-    return *found;
-}
-
 bool isEnglish(const QString &languageCode)
 {
     return languageCode.toLower() == QLatin1String("en");
@@ -69,11 +57,16 @@ bool isEnglish(const QString &languageCode)
 
 } // namespace
 
-MarkdownCodeBlockView::MarkdownCodeBlockView(QWidget *parent, const MarkdownStyle &style)
+CodeCopyGlyphs CodeCopyGlyphs::draw(const QColor &color)
+{
+    return { drawnIcon(color, false), drawnIcon(color, true) };
+}
+
+MarkdownCodeBlockView::MarkdownCodeBlockView(QWidget *parent, const MarkdownStyle &style, const CodeCopyGlyphs &glyphs)
     : MarkdownSideScrollHost(parent, style.scrollBarColor)
     , _copyButton(new QToolButton(this))
-    , _copyIcon(drawnIcon(style.codeHeaderTextColor, false))
-    , _doneIcon(drawnIcon(style.codeHeaderTextColor, true))
+    , _copyIcon(glyphs.copy)
+    , _doneIcon(glyphs.done)
 {
     // Code reads left to right in every page direction, and so do its controls.
     setLayoutDirection(Qt::LeftToRight);

@@ -28,8 +28,6 @@ using namespace zelko::testing;
 
 namespace {
 
-const QString mobile = QStringLiteral("09121234567");
-
 // What a dialog flow is answered with.
 enum class Answer
 {
@@ -57,16 +55,7 @@ private:
 
     bool open(const QString &language, QStringList serviceArgs = {})
     {
-        if (LocalService::executable().isEmpty())
-            return false;
-        _service = std::make_unique<LocalService>(serviceArgs);
-        if (!_service->start())
-            return false;
-        _scope = std::make_unique<StateScope>(_service->origin());
-        _state = std::make_unique<AppState>(fastOptions());
-        if (!settle(_state->sendLoginCode(mobile)).succeeded()
-            || !settle(_state->verifyLoginCode(LocalService::devCode())).succeeded()
-            || !settle(_state->setLocale(language)).succeeded())
+        if (!signInLocally(_service, _scope, _state, language, serviceArgs))
             return false;
         _window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(_window.get());

@@ -5,6 +5,7 @@
 #include "widgets/markdown/markdown_text_item.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace zelko {
@@ -186,14 +187,14 @@ int MarkdownDocumentLayout::itemAt(qreal y)
     return low;
 }
 
-bool MarkdownDocumentLayout::layoutItem(std::size_t index)
+bool MarkdownDocumentLayout::layoutItem(std::size_t index, qreal bottom, QDeadlineTimer deadline)
 {
     MarkdownItem &target = *_items[index].item;
     const qreal width = contentWidth(int(index), _width);
     if (target.isLaidOutAt(width))
         return false;
     const qreal estimate = target.estimateHeight(width);
-    const bool changed = !qFuzzyCompare(target.layout(width), estimate);
+    const bool changed = !qFuzzyCompare(target.layoutPart(width, bottom, deadline), estimate);
     if (changed)
         _positionsDirty = true;
     return changed;
@@ -212,7 +213,7 @@ int MarkdownDocumentLayout::layoutRange(qreal top, qreal bottom)
             y += _items[i].item->spec().spaceAbove;
         if (y > bottom)
             break;
-        if (layoutItem(i) && changed < 0)
+        if (layoutItem(i, bottom - y, QDeadlineTimer(QDeadlineTimer::Forever)) && changed < 0)
             changed = int(i);
         y += _items[i].item->height();
     }
@@ -222,10 +223,12 @@ int MarkdownDocumentLayout::layoutRange(qreal top, qreal bottom)
 bool MarkdownDocumentLayout::refine(QDeadlineTimer deadline, int *firstChanged)
 {
     while (_refineCursor < _items.size()) {
-        if (layoutItem(_refineCursor) && firstChanged != nullptr
+        if (layoutItem(_refineCursor, std::numeric_limits<qreal>::infinity(), deadline) && firstChanged != nullptr
             && (*firstChanged < 0 || *firstChanged > int(_refineCursor)))
             *firstChanged = int(_refineCursor);
-        ++_refineCursor;
+        // A long paragraph may take several slices.
+        if (!_items[_refineCursor].item->isPartlyLaidOutAt(contentWidth(int(_refineCursor), _width)))
+            ++_refineCursor;
         if (deadline.hasExpired())
             break;
     }

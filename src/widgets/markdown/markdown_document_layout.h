@@ -95,7 +95,9 @@ private:
     // reuse: items whose spec is unchanged are kept (not after a change of style or direction).
     void rebuildFrom(std::size_t firstBlock, MarkdownUpdate &update, bool reuse);
     void ensurePositions();
-    bool layoutItem(std::size_t index);
+    // Lays an item out down to `bottom` (from its top; see MarkdownItem::layoutPart); true when its
+    // height changed.
+    bool layoutItem(std::size_t index, qreal bottom, QDeadlineTimer deadline);
 
     std::shared_ptr<const MarkdownStyle> _style;
     Qt::LayoutDirection _pageDirection = Qt::LeftToRight;

@@ -4,6 +4,7 @@
 #include "widgets/markdown/markdown_leaf.h"
 #include "widgets/markdown/markdown_text_leaf.h"
 
+#include <QDeadlineTimer>
 #include <QPointF>
 #include <QRectF>
 
@@ -59,7 +60,23 @@ public:
 
     virtual qreal estimateHeight(qreal width) const = 0;
     virtual qreal layout(qreal width) = 0;
+    // Lays out at least the part above `bottom` (from the item's top), and more while the deadline
+    // allows, for items that can be laid out in parts; the others are laid out whole.
+    virtual qreal layoutPart(qreal width, qreal bottom, QDeadlineTimer deadline)
+    {
+        Q_UNUSED(bottom)
+        Q_UNUSED(deadline)
+        return layout(width);
+    }
+    // Laid out whole at that width.
     virtual bool isLaidOutAt(qreal width) const = 0;
+    // Laid out in part at that width, the rest still to come.
+    virtual bool isPartlyLaidOutAt(qreal width) const
+    {
+        Q_UNUSED(width)
+        return false;
+    }
+    // Estimated below the part laid out, for an item laid out in part.
     virtual qreal height() const = 0;
     // Exact when laid out at that width, estimated otherwise.
     qreal heightAt(qreal width) const { return isLaidOutAt(width) ? height() : estimateHeight(width); }

@@ -17,7 +17,12 @@ public:
 
     qreal estimateHeight(qreal width) const override { return _leaf.estimateHeight(width); }
     qreal layout(qreal width) override { return _leaf.layout(width); }
+    qreal layoutPart(qreal width, qreal bottom, QDeadlineTimer deadline) override
+    {
+        return _leaf.layoutPart(width, bottom, deadline);
+    }
     bool isLaidOutAt(qreal width) const override { return _leaf.isLaidOutAt(width); }
+    bool isPartlyLaidOutAt(qreal width) const override { return _leaf.isPartlyLaidOutAt(width); }
     qreal height() const override { return _leaf.height(); }
     qreal firstLineCenter() const override { return _leaf.firstLineCenter(); }
 

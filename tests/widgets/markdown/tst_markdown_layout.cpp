@@ -5,6 +5,8 @@
 #include "widgets/markdown/markdown_table_item.h"
 #include "widgets/markdown/markdown_text_item.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -386,6 +388,113 @@ private Q_SLOTS:
             between += position == text.size() || !text.at(position).isLowSurrogate() ? 1 : 0;
         QCOMPARE(hits.size(), between);
         QVERIFY(hits.size() > 100);
+    }
+
+    void longParagraphIsLaidOutInPieces_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        // Inline code has a background of its own, which one QTextLayout does not paint.
+        QTest::addColumn<bool>("comparePixels");
+        // QTextLayout shapes a run of one script and direction in stretches of 4096 characters,
+        // breaking the joining of letters where they meet; words of the other script keep the runs
+        // shorter, so one layout of the whole text is a fair reference.
+        const QString english = QStringLiteral("The quick brown fox jumps over the lazy dog near the river ")
+            + QString::fromUtf8("رود. ");
+        const QString persian = QString::fromUtf8("روباه قهوه‌ای چابک از روی سگ تنبل کنار رودخانه river "
+                                                  "می‌پرد. ");
+        QTest::newRow("english") << english.repeated(700) << true;
+        QTest::newRow("persian") << persian.repeated(800) << true;
+        QTest::newRow("mixed")
+            << (persian + QStringLiteral("version 2.4.1 ") + english + QString::fromUtf8("۱۲۳ ")).repeated(300) << true;
+        QTest::newRow("styled runs") << (english
+            + QStringLiteral("**bold words** and *slanted* with [a link](https://example.com) "))
+                                            .repeated(300)
+                                     << true;
+        QTest::newRow("inline code") << (english + QStringLiteral("`inline code` ")).repeated(400) << false;
+        QTest::newRow("long words") << (QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo").repeated(30)
+            + QString::fromUtf8(" رود "))
+                                           .repeated(40)
+                                    << true;
+        QTest::newRow("hard breaks") << (english + QStringLiteral("\\\n")).repeated(600) << true;
+    }
+
+    // A paragraph too long to lay out at once is laid out piece by piece, only as far as asked,
+    // and ends up exactly as one layout of the whole text: same lines, same hits, same pixels.
+    void longParagraphIsLaidOutInPieces()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(bool, comparePixels);
+        constexpr qreal width = 600;
+        Document document(markdown);
+        QCOMPARE(document.layout.itemCount(), 1);
+        MarkdownTextLeaf &leaf = document.text(0);
+        QVERIFY(leaf.length() > 20000);
+
+        document.layout.layoutRange(0, 500);
+        QVERIFY(leaf.isPartlyLaidOutAt(width));
+        const qreal estimate = document.layout.height();
+        int slices = 0;
+        while (document.layout.refine(QDeadlineTimer(0), nullptr))
+            ++slices;
+        QVERIFY(leaf.isLaidOutAt(width));
+        QVERIFY2(slices > 2, qPrintable(QString::number(slices)));
+
+        // The same text as one layout.
+        const MarkdownLayoutText laidOut = buildInlineLayout(leaf.content(), style);
+        QTextLayout whole(laidOut.text, style.bodyFont);
+        whole.setFormats(laidOut.formats);
+        QTextOption option;
+        option.setTextDirection(leaf.direction());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment((leaf.direction() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+        whole.setTextOption(option);
+        qreal y = 0;
+        whole.beginLayout();
+        for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+            line.setLineWidth(width);
+            const qreal height = std::max(leaf.lineBox(), line.height());
+            line.setPosition(QPointF(0, y + (height - line.height()) / 2));
+            y += height;
+        }
+        whole.endLayout();
+        QCOMPARE(leaf.height(), y);
+        QVERIFY2(std::abs(estimate - y) < y * 0.2, qPrintable(QStringLiteral("%1 %2").arg(estimate).arg(y)));
+
+        for (int i = 0; i < whole.lineCount(); ++i) {
+            const QTextLine line = whole.lineAt(i);
+            const qreal middle = line.y() + line.height() / 2;
+            for (qreal x = 1; x < width; x += 53) {
+                const qsizetype expected = laidOut.toVisible(line.xToCursor(x, QTextLine::CursorBetweenCharacters));
+                QCOMPARE(leaf.positionAt(QPointF(x, middle)), expected);
+            }
+        }
+
+        if (!comparePixels)
+            return;
+        // A selection across the first pieces, painted.
+        const qsizetype selectedFrom = leaf.length() / 20;
+        const qsizetype selectedTo = leaf.length() / 4;
+        QTextCharFormat selected;
+        selected.setBackground(style.selectionBackground);
+        if (style.selectionText.isValid())
+            selected.setForeground(style.selectionText);
+        const qsizetype from = laidOut.toLayout(selectedFrom, false);
+        const qsizetype to = laidOut.toLayout(selectedTo, true);
+        const QRectF band(0, 0, width, std::min<qreal>(y, 6000));
+        QImage expected(band.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setPen(style.textColor);
+            whole.draw(&painter, QPointF(), { QTextLayout::FormatRange { int(from), int(to - from), selected } }, band);
+        }
+        QImage actual(expected.size(), expected.format());
+        actual.fill(Qt::white);
+        {
+            QPainter painter(&actual);
+            leaf.paint(painter, QPointF(), std::make_pair(selectedFrom, selectedTo), band);
+        }
+        QVERIFY(actual == expected);
     }
 
     void lazyLayout()

@@ -37,6 +37,10 @@ private:
     // A link reference definition anywhere can change links before it, which rules out parsing
     // only the tail.
     bool _mayDefineReferences = false;
+    // Bare addresses are found by a linear scan in a text with very many (MarkdownBareAddresses);
+    // the choice is made for the whole text, so the tail is parsed as the whole would be.
+    qsizetype _addressStarts = 0;
+    bool _scanAddresses = false;
     qsizetype _lastParseOffset = 0;
 };
 

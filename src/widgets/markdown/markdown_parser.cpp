@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_parser.h"
 
+#include "widgets/markdown/markdown_bare_addresses.h"
 #include "widgets/markdown/markdown_entities.h"
 
 #include <md4c.h>
@@ -65,9 +66,10 @@ bool isAutolink(QStringView text, QStringView href)
 class TreeBuilder
 {
 public:
-    TreeBuilder(QByteArrayView source, qsizetype offsetBase)
+    TreeBuilder(QByteArrayView source, qsizetype offsetBase, bool scanAddresses)
         : _source(source)
         , _offsetBase(offsetBase)
+        , _scanAddresses(scanAddresses)
     { }
 
     MarkdownParseResult take()
@@ -79,6 +81,7 @@ public:
     int enterBlock(MD_BLOCKTYPE type, void *detail)
     {
         _implicitParagraph = false;
+        _lineStarted = false;
         switch (type) {
         case MD_BLOCK_DOC:
             return 0;
@@ -205,7 +208,7 @@ public:
         const Span span = std::move(_spans.back());
         _spans.pop_back();
         if (type == MD_SPAN_A && _inline != nullptr && span.textStart >= 0)
-            markAutolink(span);
+            markAutolink(*_inline, span);
         return 0;
     }
 
@@ -223,20 +226,30 @@ public:
         switch (type) {
         case MD_TEXT_BR:
             append(*target, QStringLiteral("\n"));
-            break;
+            _lineStarted = false;
+            return 0;
         case MD_TEXT_SOFTBR:
             append(*target, QStringLiteral(" "));
-            break;
+            _lineStarted = false;
+            return 0;
         case MD_TEXT_NULLCHAR:
             append(*target, QString(QChar(QChar::ReplacementCharacter)));
             break;
         case MD_TEXT_ENTITY:
             append(*target, decodeMarkdownEntity(bytes));
             break;
+        case MD_TEXT_NORMAL:
+            if (_scanAddresses && inSource(data) && !inLink()) {
+                appendFindingAddresses(*target, bytes, data);
+                break;
+            }
+            append(*target, QString::fromUtf8(bytes));
+            break;
         default:
             append(*target, QString::fromUtf8(bytes));
             break;
         }
+        _lineStarted = true;
         return 0;
     }
 
@@ -251,6 +264,36 @@ private:
     bool inSource(const MD_CHAR *data) const
     {
         return data >= _source.data() && data < _source.data() + _source.size();
+    }
+
+    bool inLink() const
+    {
+        return std::any_of(_spans.begin(), _spans.end(),
+            [](const Span &span) { return span.style.testFlag(MarkdownInlineStyle::Link); });
+    }
+
+    // Bare addresses become links here when md4c does not look for them.
+    void appendFindingAddresses(MarkdownInlineText &target, QByteArrayView bytes, const MD_CHAR *data)
+    {
+        const char before = !_lineStarted || data == _source.data() ? '\n' : data[-1];
+        qsizetype plain = 0;
+        for (const MarkdownBareAddress &address : MarkdownBareAddresses::find(bytes, before)) {
+            append(target, QString::fromUtf8(bytes.sliced(plain, address.start - plain)));
+            const QString text = QString::fromUtf8(bytes.sliced(address.start, address.end - address.start));
+            Span link;
+            link.style = MarkdownInlineStyle::Link;
+            link.href = address.www ? QStringLiteral("http://") + text : text;
+            link.textStart = target.text.size();
+            _spans.push_back(link);
+            append(target, text);
+            _spans.pop_back();
+            // As for the addresses md4c finds, which are known by their span only in a block's
+            // own text (not in the text of a tight list item).
+            if (_inline != nullptr)
+                markAutolink(target, link);
+            plain = address.end;
+        }
+        append(target, QString::fromUtf8(bytes.sliced(plain)));
     }
 
     // md4c hands the indentation of each code line over as spaces of its own, with tabs expanded;
@@ -424,9 +467,8 @@ private:
         target.text += piece;
     }
 
-    void markAutolink(const Span &span)
+    void markAutolink(MarkdownInlineText &target, const Span &span)
     {
-        MarkdownInlineText &target = *_inline;
         const QStringView linkText = QStringView(target.text).mid(span.textStart);
         if (linkText.isEmpty() || !isAutolink(linkText, span.href))
             return;
@@ -517,6 +559,9 @@ private:
 
     QByteArrayView _source;
     qsizetype _offsetBase = 0;
+    bool _scanAddresses = false;
+    // Text of the current line was seen (a bare address must start a line or follow a space).
+    bool _lineStarted = false;
     MarkdownParseResult _result;
     // The open top-level block lives here until the next one starts.
     std::vector<MarkdownBlock> _topLevel;
@@ -564,10 +609,17 @@ int onText(MD_TEXTTYPE type, const MD_CHAR *text, MD_SIZE size, void *builder)
 
 MarkdownParseResult MarkdownParser::parse(QByteArrayView utf8, qsizetype offsetBase)
 {
+    return parse(utf8, offsetBase, MarkdownBareAddresses::countStarts(utf8) > MarkdownBareAddresses::manyStarts);
+}
+
+MarkdownParseResult MarkdownParser::parse(QByteArrayView utf8, qsizetype offsetBase, bool linearScan)
+{
     const QByteArrayView source = utf8.first(std::min<qsizetype>(utf8.size(), std::numeric_limits<MD_SIZE>::max()));
-    TreeBuilder builder(source, offsetBase);
+    TreeBuilder builder(source, offsetBase, linearScan);
     MD_PARSER parser {};
     parser.flags = MD_DIALECT_GITHUB | MD_FLAG_NOHTML;
+    if (linearScan)
+        parser.flags &= ~unsigned(MD_FLAG_PERMISSIVEURLAUTOLINKS | MD_FLAG_PERMISSIVEWWWAUTOLINKS);
     parser.enter_block = onEnterBlock;
     parser.leave_block = onLeaveBlock;
     parser.enter_span = onEnterSpan;

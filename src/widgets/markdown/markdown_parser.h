@@ -26,8 +26,13 @@ public:
     // own frame, so no input can drive the layout into unbounded recursion.
     static constexpr int maxContainerDepth = 12;
 
-    // offsetBase is added to every restart offset: the position of utf8 in a larger text.
+    // offsetBase is added to every restart offset: the position of utf8 in a larger text. Bare
+    // addresses are found by md4c unless the text has very many (see MarkdownBareAddresses).
     static MarkdownParseResult parse(QByteArrayView utf8, qsizetype offsetBase = 0);
+    // The same with the way of finding bare addresses chosen by the caller, who decides for a
+    // whole text of which utf8 is the end: linearScan finds them with MarkdownBareAddresses, which
+    // lets markup inside an address (emphasis, a strikethrough) take precedence over it.
+    static MarkdownParseResult parse(QByteArrayView utf8, qsizetype offsetBase, bool linearScan);
 };
 
 } // namespace zelko

@@ -142,6 +142,26 @@ private Q_SLOTS:
         QCOMPARE(parser.lastParseOffset(), qsizetype(0));
         QCOMPARE(test::dumpBlocks(parser.blocks()), QStringLiteral("p see [x](https://x.y)\np more"));
     }
+
+    // Once the text has very many bare addresses they are found by the linear scan everywhere in
+    // it, also in the blocks parsed before, just as a parse of the whole text finds them.
+    void manyAddressesSwitchTheWholeText()
+    {
+        QString document = QStringLiteral("https://a.b/*c*d\n\n");
+        for (int i = 0; i < 600; ++i)
+            document += QStringLiteral("www.example%1.com").arg(i) + QLatin1StringView(i % 50 == 49 ? "\n\n" : " ");
+        document += QStringLiteral("_www.e.org_ after");
+        MarkdownIncrementalParser parser;
+        for (qsizetype end = 0; end <= document.size(); end += 211) {
+            const QString prefix = document.left(end);
+            parser.update(prefix);
+            QCOMPARE(
+                test::dumpBlocks(parser.blocks()), test::dumpBlocks(MarkdownParser::parse(prefix.toUtf8()).blocks));
+        }
+        parser.update(document);
+        QCOMPARE(test::dumpBlocks(parser.blocks()), test::dumpBlocks(MarkdownParser::parse(document.toUtf8()).blocks));
+        QVERIFY(test::dumpBlocks(parser.blocks()).startsWith(QStringLiteral("p <https://a.b/>(https://a.b/)_c_d\n")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMarkdownIncremental)

@@ -12,6 +12,12 @@ QString parsed(const QString &markdown)
     return test::dumpBlocks(MarkdownParser::parse(markdown.toUtf8()).blocks);
 }
 
+// Bare addresses found by the linear scan, as in a text with very many of them.
+QString parsedScanningAddresses(const QString &markdown)
+{
+    return test::dumpBlocks(MarkdownParser::parse(markdown.toUtf8(), 0, true).blocks);
+}
+
 // Depth of containers (quotes, lists, items) down to the deepest block.
 int containerDepth(const MarkdownBlock &block)
 {
@@ -131,36 +137,74 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<QString>("expected");
+        // What the linear scan of a text with very many addresses gives, where it differs.
+        QTest::addColumn<QString>("scanned");
         QTest::newRow("addresses in a row")
             << "a www.a.com b https://b.c/d c x@y.co d"
-            << "p a <www.a.com>(http://www.a.com) b <https://b.c/d>(https://b.c/d) c <x@y.co>(mailto:x@y.co) d";
+            << "p a <www.a.com>(http://www.a.com) b <https://b.c/d>(https://b.c/d) c <x@y.co>(mailto:x@y.co) d"
+            << QString();
         QTest::newRow("addresses side by side") << "www.a.com www.b.com\nhttps://c.d e@f.gh"
                                                 << "p <www.a.com>(http://www.a.com) <www.b.com>(http://www.b.com) "
-                                                   "<https://c.d>(https://c.d) <e@f.gh>(mailto:e@f.gh)";
+                                                   "<https://c.d>(https://c.d) <e@f.gh>(mailto:e@f.gh)"
+                                                << QString();
         QTest::newRow("address inside emphasis")
             << "*see www.a.com* and **https://b.c**"
-            << "p _see _<_www.a.com_>(http://www.a.com) and <**https://b.c**>(https://b.c)";
+            << "p _see _<_www.a.com_>(http://www.a.com) and <**https://b.c**>(https://b.c)" << QString();
         QTest::newRow("emphasis inside an address") << "https://a.b/*c*d"
-                                                    << "p <https://a.b/*c*d>(https://a.b/*c*d)";
+                                                    << "p <https://a.b/*c*d>(https://a.b/*c*d)"
+                                                    << "p <https://a.b/>(https://a.b/)_c_d";
         QTest::newRow("address after a link")
             << "[t](https://u.v) www.a.com [www.b.com](https://w.x)"
-            << "p [t](https://u.v) <www.a.com>(http://www.a.com) [www.b.com](https://w.x)";
-        QTest::newRow("address in a heading") << "# www.a.com and b@c.de"
-                                              << "h1 <www.a.com>(http://www.a.com) and <b@c.de>(mailto:b@c.de)";
+            << "p [t](https://u.v) <www.a.com>(http://www.a.com) [www.b.com](https://w.x)" << QString();
+        QTest::newRow("address in a heading")
+            << "# www.a.com and b@c.de"
+            << "h1 <www.a.com>(http://www.a.com) and <b@c.de>(mailto:b@c.de)" << QString();
         QTest::newRow("address with entity")
             << "https://a.b/?c=1&amp;d=2 www.e.com"
-            << "p <https://a.b/?c=1>(https://a.b/?c=1)&d=2 <www.e.com>(http://www.e.com)";
+            << "p <https://a.b/?c=1>(https://a.b/?c=1)&d=2 <www.e.com>(http://www.e.com)" << QString();
         QTest::newRow("address in code stays code") << "`www.a.com` www.b.com"
-                                                    << "p `www.a.com` <www.b.com>(http://www.b.com)";
+                                                    << "p `www.a.com` <www.b.com>(http://www.b.com)" << QString();
         QTest::newRow("struck address") << "~~www.a.com~~ after"
-                                        << "p <~~www.a.com~~>(http://www.a.com) after";
+                                        << "p <~~www.a.com~~>(http://www.a.com) after" << QString();
+        QTest::newRow("trailing punctuation") << "see www.a.com/x?, (https://b.c/d_(e)) and www.f.org."
+                                              << "p see <www.a.com/x>(http://www.a.com/x)?, (<https://b.c/d_(e)>"
+                                                 "(https://b.c/d_(e))) and <www.f.org>(http://www.f.org)."
+                                              << QString();
+        QTest::newRow("not addresses") << "awww.a.com www.a www.a_b.c_d http://localhost ftp:// www."
+                                       << "p awww.a.com www.a www.a_b.c_d http://localhost ftp:// www." << QString();
+        QTest::newRow("after brackets and markers")
+            << "(www.a.com) [ftp://b.c/d] _www.e.org_ x~www.f.net <www.g.com>"
+            << "p (<www.a.com>(http://www.a.com)) [<ftp://b.c/d]>(ftp://b.c/d]) _www.e.org_ "
+               "x~<www.f.net>(http://www.f.net) <www.g.com>"
+            << "p (<www.a.com>(http://www.a.com)) [<ftp://b.c/d]>(ftp://b.c/d]) <_www.e.org_>(http://www.e.org) "
+               "x~<www.f.net>(http://www.f.net) <www.g.com>";
+        QTest::newRow("at line starts in a list and a quote")
+            << "- www.a.com\n- x https://b.c\n\n>www.d.com"
+            << "ul tight\n  li\n    p [www.a.com](http://www.a.com)\n  li\n    p x [https://b.c](https://b.c)\nquote\n"
+               "  p <www.d.com>(http://www.d.com)"
+            << QString();
     }
 
     void autolinks()
     {
         QFETCH(QString, markdown);
         QFETCH(QString, expected);
+        QFETCH(QString, scanned);
         QCOMPARE(parsed(markdown), expected);
+        QCOMPARE(parsedScanningAddresses(markdown), scanned.isEmpty() ? expected : scanned);
+    }
+
+    // A text with very many bare addresses has them found by the linear scan, in a tail parsed
+    // alone just as in the whole text.
+    void manyAddressesAreScanned()
+    {
+        QString many;
+        for (int i = 0; i < 600; ++i)
+            many += QStringLiteral("www.example%1.com ").arg(i);
+        const QString markdown = QStringLiteral("https://a.b/*c*d\n\n") + many;
+        QCOMPARE(parsed(markdown), parsedScanningAddresses(markdown));
+        QVERIFY(parsed(markdown).startsWith(QStringLiteral("p <https://a.b/>(https://a.b/)_c_d\n")));
+        QVERIFY(parsed(markdown).contains(QStringLiteral("<www.example599.com>(http://www.example599.com)")));
     }
 
     // md4c leaves a span open after some addresses; it must end with its block.

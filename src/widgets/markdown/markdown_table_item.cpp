@@ -3,6 +3,7 @@
 #include "widgets/markdown/markdown_flattener.h"
 #include "widgets/markdown/markdown_font_metrics.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -74,16 +75,46 @@ qreal MarkdownTableItem::estimateHeight(qreal width) const
     return qreal(_cells.size()) * (lineBox + 2 * _style->tableCellPaddingY + border) + border;
 }
 
+void MarkdownTableItem::measureCells()
+{
+    if (!_measures.empty())
+        return;
+    const auto measure = [](MarkdownTextLeaf &leaf) {
+        return CellMeasure { leaf.naturalWidth(), leaf.longestWordWidth(), leaf.unwrappedHeight() };
+    };
+    // Plain texts (no styles, links or code) look alike wherever they repeat in the header or the
+    // body; a cell already measured (kept from the table before) keeps its own measure.
+    QHash<QString, CellMeasure> plain[2];
+    _measures.resize(_cells.size());
+    for (std::size_t r = 0; r < _cells.size(); ++r) {
+        QHash<QString, CellMeasure> &known = plain[r == 0 ? 0 : 1];
+        for (const auto &cell : _cells[r]) {
+            const MarkdownInlineText &content = cell->content();
+            const bool isPlain = content.runs.size() <= 1
+                && (content.runs.isEmpty()
+                    || (content.runs.front().styles == MarkdownInlineStyles() && content.runs.front().href.isEmpty()));
+            if (!isPlain || cell->isMeasured()) {
+                _measures[r].push_back(measure(*cell));
+                continue;
+            }
+            auto found = known.constFind(content.text);
+            if (found == known.constEnd())
+                found = known.insert(content.text, measure(*cell));
+            _measures[r].push_back(*found);
+        }
+    }
+}
+
 std::vector<qreal> MarkdownTableItem::columnWidths(qreal available)
 {
+    measureCells();
     const qreal padding = 2 * _style->tableCellPaddingX;
     std::vector<qreal> natural(std::size_t(_columns), padding);
     std::vector<qreal> minimum(std::size_t(_columns), padding);
-    for (auto &row : _cells) {
+    for (const std::vector<CellMeasure> &row : _measures) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            natural[c] = std::max(natural[c], row[c]->naturalWidth() + padding);
-            minimum[c]
-                = std::max(minimum[c], std::min(row[c]->longestWordWidth(), _style->tableMaxWordWidth) + padding);
+            natural[c] = std::max(natural[c], row[c].natural + padding);
+            minimum[c] = std::max(minimum[c], std::min(row[c].longestWord, _style->tableMaxWordWidth) + padding);
         }
     }
     for (std::size_t c = 0; c < natural.size(); ++c)
@@ -124,10 +155,16 @@ qreal MarkdownTableItem::layout(qreal width)
         _columnStarts.push_back(_columnStarts.back() + columnWidth + border);
     _rowHeights.clear();
     _rowStarts.assign(1, border);
-    for (auto &row : _cells) {
+    for (std::size_t r = 0; r < _cells.size(); ++r) {
         qreal height = 0;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            height = std::max(height, row[c]->layout(_widths[c] - 2 * _style->tableCellPaddingX));
+        for (std::size_t c = 0; c < _cells[r].size(); ++c) {
+            // A cell whose text fits its column on one line (between hard breaks) is as tall as it
+            // was when measured, and is laid out only when it comes into view.
+            const qreal cellWidth = _widths[c] - 2 * _style->tableCellPaddingX;
+            const CellMeasure &measure = _measures[r][c];
+            height = std::max(
+                height, measure.natural <= cellWidth ? measure.unwrappedHeight : _cells[r][c]->layout(cellWidth));
+        }
         _rowHeights.push_back(std::ceil(height + 2 * _style->tableCellPaddingY));
         _rowStarts.push_back(_rowStarts.back() + _rowHeights.back() + border);
     }
@@ -136,6 +173,36 @@ qreal MarkdownTableItem::layout(qreal width)
     _height = tableHeight() + (_tableWidth > width ? _style->sideScrollBarHeight + 2 : 0);
     setScrollOffset(_scrollOffset);
     return _height;
+}
+
+std::pair<int, int> MarkdownTableItem::visibleColumns() const
+{
+    // Column starts count from the side the table starts on, and so does the scroll offset.
+    const auto first = std::upper_bound(_columnStarts.begin(), _columnStarts.end(), _scrollOffset);
+    const auto last = std::lower_bound(_columnStarts.begin(), _columnStarts.end(), _scrollOffset + _width);
+    return { std::max(0, int(first - _columnStarts.begin()) - 1),
+        std::min(_columns, int(last - _columnStarts.begin())) };
+}
+
+void MarkdownTableItem::layoutCell(int row, int column)
+{
+    MarkdownTextLeaf &leaf = *_cells[std::size_t(row)][std::size_t(column)];
+    const qreal cellWidth = _widths[std::size_t(column)] - 2 * _style->tableCellPaddingX;
+    if (!leaf.isLaidOutAt(cellWidth))
+        leaf.layout(cellWidth);
+}
+
+void MarkdownTableItem::layoutVisibleCells()
+{
+    if (_width < 0 || _cells.empty())
+        return;
+    const auto [first, last] = visibleColumns();
+    for (int r = 0; r < int(_cells.size()); ++r) {
+        for (int c = first; c < last; ++c)
+            layoutCell(r, c);
+    }
+    // The first cell places a list item's marker.
+    layoutCell(0, 0);
 }
 
 qreal MarkdownTableItem::tableHeight() const
@@ -176,6 +243,7 @@ qreal MarkdownTableItem::scrollRange() const
 void MarkdownTableItem::setScrollOffset(qreal offset)
 {
     _scrollOffset = std::clamp<qreal>(offset, 0, scrollRange());
+    layoutVisibleCells();
 }
 
 QRectF MarkdownTableItem::scrollBarRect() const
@@ -205,7 +273,8 @@ void MarkdownTableItem::paint(QPainter &painter, QPointF topLeft, const Markdown
     for (std::size_t r = 1; r < _rowHeights.size(); ++r)
         painter.fillRect(
             QRectF(table.left(), table.top() + rowTop(int(r)) - border, table.width(), border), _style->tableBorder);
-    for (int c = 0; c < _columns; ++c) {
+    const auto [firstColumn, lastColumn] = visibleColumns();
+    for (int c = firstColumn; c < lastColumn; ++c) {
         const qreal left = table.left() + columnLeft(c);
         if (c > 0)
             painter.fillRect(QRectF(_direction == Qt::RightToLeft ? left + _widths[std::size_t(c)] : left - border,
@@ -221,7 +290,7 @@ void MarkdownTableItem::paint(QPainter &painter, QPointF topLeft, const Markdown
         const qreal top = table.top() + rowTop(int(r));
         if (top > visible.bottom() || top + _rowHeights[r] < visible.top())
             continue;
-        for (int c = 0; c < _columns; ++c) {
+        for (int c = firstColumn; c < lastColumn; ++c) {
             const MarkdownTextLeaf &leaf = *_cells[r][std::size_t(c)];
             const QPointF origin(
                 table.left() + columnLeft(c) + _style->tableCellPaddingX, top + _style->tableCellPaddingY);
@@ -255,6 +324,7 @@ MarkdownHit MarkdownTableItem::hitTest(QPointF local)
             column = c;
         }
     }
+    layoutCell(row, column);
     MarkdownTextLeaf &leaf = *_cells[std::size_t(row)][std::size_t(column)];
     const QPointF inCell
         = inTable - QPointF(columnLeft(column) + _style->tableCellPaddingX, rowTop(row) + _style->tableCellPaddingY);

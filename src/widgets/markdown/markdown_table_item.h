@@ -41,7 +41,22 @@ public:
     Qt::LayoutDirection scrollDirection() const override { return _direction; }
 
 private:
+    // What the column widths and row heights take of a cell: measured once for every text that
+    // repeats in a row's kind (the header, the body) of a table.
+    struct CellMeasure
+    {
+        qreal natural = 0;
+        qreal longestWord = 0;
+        qreal unwrappedHeight = 0;
+    };
+
+    void measureCells();
     std::vector<qreal> columnWidths(qreal available);
+    // The columns [first, last) that show at the scroll offset.
+    std::pair<int, int> visibleColumns() const;
+    // Cells are laid out when they come into view; the rest are known by their measures.
+    void layoutVisibleCells();
+    void layoutCell(int row, int column);
     // Left edge of a column and top edge of a row, relative to the table.
     qreal columnLeft(int column) const;
     qreal rowTop(int row) const;
@@ -52,6 +67,7 @@ private:
     Qt::LayoutDirection _direction;
     int _columns = 0;
     std::vector<std::vector<std::unique_ptr<MarkdownTextLeaf>>> _cells;
+    std::vector<std::vector<CellMeasure>> _measures;
     std::vector<qreal> _widths;
     // The left-to-right start of every column, kept so that placing a column costs the same in a
     // table of any width.

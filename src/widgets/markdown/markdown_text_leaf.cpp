@@ -51,18 +51,21 @@ MarkdownTextLeaf::MarkdownTextLeaf(MarkdownInlineText content, MarkdownTextLook 
 
 qreal MarkdownTextLeaf::lineBox() const
 {
-    return _look.lineHeight * MarkdownFontMetrics::of(_look.font).pixelSize;
+    if (_lineBox < 0)
+        _lineBox = _look.lineHeight * MarkdownFontMetrics::of(_look.font).pixelSize;
+    return _lineBox;
 }
 
 qreal MarkdownTextLeaf::estimateHeight(qreal width) const
 {
     if (isStartedAt(width))
         return height();
-    if (_estimatedWidth < 0)
+    if (_estimatedWidth < 0) {
         _estimatedWidth = MarkdownFontMetrics::of(_look.font).estimateWidth(_content.text);
-    const qsizetype breaks = _content.text.count(QLatin1Char('\n'));
+        _hardBreaks = _content.text.count(QLatin1Char('\n'));
+    }
     const qreal lines = std::max<qreal>(1, std::ceil(_estimatedWidth * wrapWaste / std::max<qreal>(width, 1)));
-    return (lines + qreal(breaks)) * lineBox();
+    return (lines + qreal(_hardBreaks)) * lineBox();
 }
 
 void MarkdownTextLeaf::ensureLayoutText()
@@ -148,8 +151,11 @@ void MarkdownTextLeaf::layoutNextPiece()
 {
     const QString &text = _layoutText->text;
     if (text.size() <= wholeLength) {
+        if (_measuredLines && reuseMeasuredLines())
+            return;
         if (!_wholeLayout)
             _wholeLayout = makeLayout(0, text.size());
+        _measuredLines = false;
         layoutPiece(Piece { 0, 0, 0, 0, 0, 0, _wholeLayout.get(), nullptr }, true);
         return;
     }
@@ -180,6 +186,35 @@ void MarkdownTextLeaf::layoutNextPiece()
             break;
         }
     }
+}
+
+// Lays the lines the text was measured with out again at the width, which needs no shaping; false
+// (and nothing kept) when a line no longer fits.
+bool MarkdownTextLeaf::reuseMeasuredLines()
+{
+    _measuredLines = false;
+    QTextLayout &layout = *_wholeLayout;
+    layout.setTextOption(textOption(true));
+    const qreal box = lineBox();
+    qreal y = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        line.setLineWidth(std::max<qreal>(_width, 1));
+        if (line.textStart() + line.textLength() != end) {
+            _lines.clear();
+            return false;
+        }
+        const qreal height = std::max(box, line.height());
+        line.setPosition(QPointF(0, y + (height - line.height()) / 2));
+        _lines.push_back(LineBox { y, height, 0 });
+        y += height;
+    }
+    _pieces.push_back(Piece { 0, 0, layout.text().size(), 0, 0, 0, &layout, nullptr });
+    _laidEnd = layout.text().size();
+    _laidWhole = true;
+    _height = y;
+    return true;
 }
 
 MarkdownTextLeaf::PieceResult MarkdownTextLeaf::layoutPiece(Piece piece, bool last)
@@ -267,9 +302,11 @@ qreal MarkdownTextLeaf::naturalWidth()
     layout.setTextOption(textOption(false));
     layout.beginLayout();
     qreal widest = 0;
+    qreal height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(unboundedWidth);
         widest = std::max(widest, line.naturalTextWidth());
+        height += std::max(lineBox(), line.height());
     }
     // The widest unbreakable stretch. Each measure on the one-line layout walks from the line's
     // start, so that serves only a text of few stretches (most table cells); longer texts are wrapped
@@ -302,9 +339,13 @@ qreal MarkdownTextLeaf::naturalWidth()
         }
         layout.endLayout();
     }
-    // The measuring took the lines of a text laid out as this one layout.
-    if (text.size() <= wholeLength)
+    // The measuring took the lines of a text laid out as this one layout; on one line each, they
+    // serve a layout at any width they fit.
+    if (text.size() <= wholeLength) {
         startLayout(-1);
+        _measuredLines = ends.size() <= fewStretches;
+    }
+    _unwrappedHeight = height;
     _naturalWidth = std::ceil(widest);
     _longestWord = std::ceil(std::min(longest, widest));
     return _naturalWidth;

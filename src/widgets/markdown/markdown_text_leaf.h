@@ -65,6 +65,9 @@ public:
     // The width of the text on one line, and of its widest word (capped by the caller).
     qreal naturalWidth();
     qreal longestWordWidth();
+    bool isMeasured() const { return _naturalWidth >= 0; }
+    // The height at any width the natural width fits in (valid once measured).
+    qreal unwrappedHeight() const { return _unwrappedHeight; }
     // Distance from the top to the middle of the first line, for list markers.
     qreal firstLineCenter() const;
 
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<QTextLayout> makeLayout(qsizetype start, qsizetype end) const;
     void startLayout(qreal width);
     void layoutNextPiece();
+    bool reuseMeasuredLines();
     PieceResult layoutPiece(Piece piece, bool last);
     bool isStartedAt(qreal width) const;
     int lineAt(qreal y) const;
@@ -133,7 +137,10 @@ private:
     MarkdownTextLook _look;
     std::shared_ptr<const MarkdownStyle> _style;
     Qt::LayoutDirection _direction;
+    // Measured once: estimates are asked for at every change of the view's width.
     mutable qreal _estimatedWidth = -1;
+    mutable qsizetype _hardBreaks = 0;
+    mutable qreal _lineBox = -1;
     std::optional<MarkdownLayoutText> _layoutText;
     // The whole text as one layout, kept for measuring natural widths (and reused as the only
     // piece of a text short enough to be laid out whole).
@@ -146,6 +153,9 @@ private:
     qreal _width = -1;
     qreal _height = 0;
     qreal _naturalWidth = -1;
+    qreal _unwrappedHeight = 0;
+    // The whole text's layout holds the lines it was measured with, one between hard breaks.
+    bool _measuredLines = false;
     qreal _longestWord = -1;
 };
 

@@ -265,6 +265,48 @@ private Q_SLOTS:
         QCOMPARE(table.scrollOffset(), table.scrollRange());
     }
 
+    void wideTableLaysOutCellsAsTheyComeIntoView_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("left to right") << QStringLiteral("cell") << QStringLiteral("alpha beta gamma delta");
+        QTest::newRow("right to left") << QString::fromUtf8("خانه") << QString::fromUtf8("یک دو سه چهار");
+    }
+
+    // A table of many columns lays out only the cells in view (and those that wrap, for the
+    // heights of their rows); the others as the table moves sideways to them.
+    void wideTableLaysOutCellsAsTheyComeIntoView()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, words);
+        constexpr int columns = 300;
+        const auto tableOf = [&](const QString &last) {
+            const QString row = (QStringLiteral("| ") + word + QStringLiteral(" ")).repeated(columns - 1);
+            return row + QStringLiteral("| h |\n") + QStringLiteral("|---").repeated(columns) + QStringLiteral("|\n")
+                + row + QStringLiteral("| ") + last + QStringLiteral(" |\n");
+        };
+        Document document(tableOf(words));
+        auto &table = dynamic_cast<MarkdownTableItem &>(document.layout.item(0));
+        const qreal height = table.layout(600);
+        QCOMPARE(table.direction(), word.front().script() == QChar::Script_Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QVERIFY(table.cell(1, 0).height() > 0);
+        QCOMPARE(table.cell(1, columns / 2).height(), qreal(0));
+        // The last cell wraps in its column, not laid out for the view but for its row's height.
+        QVERIFY(table.cell(1, columns - 1).height() > 2 * table.cell(1, 0).height());
+        Document oneLine(tableOf(word));
+        QVERIFY(dynamic_cast<MarkdownTableItem &>(oneLine.layout.item(0)).layout(600) < height);
+
+        table.setScrollOffset(table.scrollRange() / 2);
+        QVERIFY(table.cell(1, columns / 2).height() > 0);
+        QVERIFY(table.cell(0, columns / 2).height() > 0);
+        QCOMPARE(table.cell(1, columns / 2 - 30).height(), qreal(0));
+        // A cell under the pointer is laid out to be hit.
+        const QRectF bar = table.scrollBarRect();
+        const MarkdownHit hit = table.hitTest(QPointF(bar.center().x(), 30));
+        QVERIFY(hit.leaf != nullptr);
+        QCOMPARE(hit.leaf->text(), word);
+    }
+
     void narrowTableWrapsInsteadOfScrolling()
     {
         Document document(QStringLiteral("| a | b |\n|---|---|\n| ") + QStringLiteral("word ").repeated(60)
@@ -400,8 +442,9 @@ private Q_SLOTS:
         // shorter, so one layout of the whole text is a fair reference.
         const QString english = QStringLiteral("The quick brown fox jumps over the lazy dog near the river ")
             + QString::fromUtf8("رود. ");
-        const QString persian = QString::fromUtf8("روباه قهوه‌ای چابک از روی سگ تنبل کنار رودخانه river "
-                                                  "می‌پرد. ");
+        const QString persian = QString::fromUtf8(
+            "روباه قهوه‌ای چابک از روی سگ تنبل کنار رودخانه river "
+            "می‌پرد. ");
         QTest::newRow("english") << english.repeated(700) << true;
         QTest::newRow("persian") << persian.repeated(800) << true;
         QTest::newRow("mixed")

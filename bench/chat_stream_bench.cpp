@@ -14,7 +14,7 @@
 //     the busy share net of it (what the client itself costs).
 // The server runs in a thread of its own so its work is not counted as the GUI thread's.
 //
-//   QT_QPA_PLATFORM=offscreen chat_stream_bench [runs per pace]
+//   QT_QPA_PLATFORM=offscreen chat_stream_bench [runs per pace] [5ms|1ms: only that pace]
 
 #include "bench_app.h"
 #include "config/api_config.h"
@@ -169,6 +169,7 @@ int main(int argc, char **argv)
     prepareBenchApp(app, QStringLiteral("chat-stream"));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
+    const QString onlyPace = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString reply = sampleStreamReply();
     const QStringList pieces = streamPieces(reply);
     const QString expected = AssistantContentSanitizer::sanitize(reply);
@@ -201,6 +202,8 @@ int main(int argc, char **argv)
     bool allCorrect = true;
     QList<QStringList> summary;
     for (const Pace &pace : paces) {
+        if (!onlyPace.isEmpty() && onlyPace != QLatin1StringView(pace.name))
+            continue;
         QMetaObject::invokeMethod(
             &serverContext,
             [&] {

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace zelko {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr qreal stopSide = 10;
 constexpr qreal spinnerStroke = 2;
 constexpr qreal radius = 14;
 constexpr int turnMilliseconds = 1400;
+// Frames of one turn: one per frame of a 60 Hz screen.
+constexpr int turnFrames = turnMilliseconds * 60 / 1000;
 
 } // namespace
 
@@ -36,7 +40,10 @@ SendButton::SendButton(QWidget *parent)
     _spin->setDuration(turnMilliseconds);
     _spin->setLoopCount(-1);
     connect(_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        _phase = value.toReal();
+        const int frame = std::clamp(int(value.toReal() * turnFrames), 0, turnFrames - 1);
+        if (frame == _frame)
+            return;
+        _frame = frame;
         update();
     });
 }
@@ -46,10 +53,15 @@ void SendButton::setBusy(bool busy)
     if (busy == _busy)
         return;
     _busy = busy;
-    if (busy)
+    if (busy) {
+        _frame = 0;
         _spin->start();
-    else
+    } else {
         _spin->stop();
+        // The images of a turn are kept only while it turns.
+        _arcFrames.clear();
+        _arcFramesRatio = 0;
+    }
     update();
 }
 
@@ -87,6 +99,27 @@ const QPixmap &SendButton::_stopFace(const QColor &fill)
     return _stopFaceImage;
 }
 
+// The arc is redrawn sixty times a second for as long as a reply streams; drawing it anew each time
+// costs more than the rest of the frame, so each of a turn's frames is drawn once and copied.
+const QPixmap &SendButton::_arcFrame()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != _arcFramesRatio) {
+        _arcFrames.assign(turnFrames, QPixmap());
+        _arcFramesRatio = ratio;
+    }
+    QPixmap &frame = _arcFrames[std::size_t(_frame)];
+    if (frame.isNull()) {
+        frame = QPixmap((QSizeF(spinnerSize, spinnerSize) * ratio).toSize());
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        ProgressSpinner::paintFrame(
+            painter, QRectF(0, 0, spinnerSize, spinnerSize), Qt::white, spinnerStroke, qreal(_frame) / turnFrames);
+    }
+    return frame;
+}
+
 void SendButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -98,8 +131,7 @@ void SendButton::paintEvent(QPaintEvent *)
     const QPointF centre = QRectF(rect()).center();
     if (_busy) {
         painter.drawPixmap(0, 0, _stopFace(fill));
-        const QRectF box(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0, spinnerSize, spinnerSize);
-        ProgressSpinner::paintFrame(painter, box, Qt::white, spinnerStroke, _phase);
+        painter.drawPixmap(QPointF(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0), _arcFrame());
         return;
     }
     // While busy the button is only unavailable, not switched off: it keeps its full look.

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <vector>
+
 class QVariantAnimation;
 
 namespace zelko {
@@ -29,10 +31,14 @@ protected:
 private:
     void _paintFace(QPainter &painter, const QColor &fill) const;
     const QPixmap &_stopFace(const QColor &fill);
+    const QPixmap &_arcFrame();
 
     bool _busy = false;
-    qreal _phase = 0;
+    int _frame = 0;
     QVariantAnimation *_spin;
+    // The turning arc, one image per frame of a turn, drawn the first time each is shown.
+    std::vector<QPixmap> _arcFrames;
+    qreal _arcFramesRatio = 0;
     // What the stop button's face was drawn for.
     struct StopFaceKey
     {

@@ -60,7 +60,6 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
     // Items of the blocks before the first changed one stay as they are.
     const auto keptEnd = std::find_if(
         _items.begin(), _items.end(), [&](const Entry &entry) { return std::size_t(entry.block) >= firstBlock; });
-    leaves();
     update.firstChangedLeaf = keptEnd != _items.end() ? keptEnd->firstLeaf : int(_leaves.size());
     update.firstChangedItem = int(keptEnd - _items.begin());
     std::map<std::pair<int, int>, std::unique_ptr<MarkdownItem>> previous;
@@ -95,8 +94,15 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
             update.removed.push_back(item.get());
     }
     _builtBlocks = blocks;
+    // The leaves of the kept items stay where they are, so a growing text collects only its new ones.
+    _leaves.resize(std::size_t(update.firstChangedLeaf));
+    for (auto it = _items.begin() + update.firstChangedItem; it != _items.end(); ++it) {
+        it->firstLeaf = int(_leaves.size());
+        it->item->collectLeaves(_leaves);
+    }
+    for (std::size_t i = std::size_t(update.firstChangedLeaf); i < _leaves.size(); ++i)
+        _leaves[i]->setIndex(int(i));
     _positionsDirty = true;
-    _leavesDirty = true;
     _refineCursor = 0;
 }
 
@@ -278,24 +284,13 @@ qreal MarkdownDocumentLayout::idealWidth(qreal limit)
     return std::ceil(widest);
 }
 
-const std::vector<MarkdownLeaf *> &MarkdownDocumentLayout::leaves()
+const std::vector<MarkdownLeaf *> &MarkdownDocumentLayout::leaves() const
 {
-    if (_leavesDirty) {
-        _leaves.clear();
-        for (Entry &entry : _items) {
-            entry.firstLeaf = int(_leaves.size());
-            entry.item->collectLeaves(_leaves);
-        }
-        for (std::size_t i = 0; i < _leaves.size(); ++i)
-            _leaves[i]->setIndex(int(i));
-        _leavesDirty = false;
-    }
     return _leaves;
 }
 
 int MarkdownDocumentLayout::itemOfLeaf(int leafIndex)
 {
-    leaves();
     const auto found = std::upper_bound(
         _items.begin(), _items.end(), leafIndex, [](int value, const Entry &entry) { return value < entry.firstLeaf; });
     return int(found - _items.begin()) - 1;

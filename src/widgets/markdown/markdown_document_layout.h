@@ -76,7 +76,7 @@ public:
     qreal idealWidth(qreal limit);
 
     // Every selectable leaf in reading order.
-    const std::vector<MarkdownLeaf *> &leaves();
+    const std::vector<MarkdownLeaf *> &leaves() const;
     // The item holding a leaf (-1 for none).
     int itemOfLeaf(int leafIndex);
     QString plainText();
@@ -87,7 +87,7 @@ private:
         std::unique_ptr<MarkdownItem> item;
         int block = 0;
         int slot = 0;
-        // Index of the item's first leaf, as of the last collection of leaves.
+        // Index of the item's first leaf.
         int firstLeaf = 0;
     };
 
@@ -111,7 +111,6 @@ private:
     qreal _width = 0;
     std::size_t _refineCursor = 0;
     std::vector<MarkdownLeaf *> _leaves;
-    bool _leavesDirty = true;
 };
 
 } // namespace zelko

@@ -11,8 +11,15 @@ namespace zelko {
 
 MarkdownSideScrollHost::MarkdownSideScrollHost(QWidget *parent, const QColor &scrollBarColor)
     : QWidget(parent)
-    , _scrollBar(new QScrollBar(Qt::Horizontal, this))
+    , _scrollBarColor(scrollBarColor)
 {
+    // Moves over the host reach the view, which sets the cursor (an I-beam, a hand over links).
+    setMouseTracking(true);
+}
+
+void MarkdownSideScrollHost::_makeScrollBar()
+{
+    _scrollBar = new QScrollBar(Qt::Horizontal, this);
     // A slim bar in the colours of the reply rather than the desktop's full scroll bar, which
     // would dwarf a code block.
     _scrollBar->setStyleSheet(
@@ -21,9 +28,7 @@ MarkdownSideScrollHost::MarkdownSideScrollHost(QWidget *parent, const QColor &sc
                        " min-width: 32px; margin: 1px 0; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(scrollBarColor.name(QColor::HexArgb)));
-    // Moves over the host reach the view, which sets the cursor (an I-beam, a hand over links).
-    setMouseTracking(true);
+            .arg(_scrollBarColor.name(QColor::HexArgb)));
     _scrollBar->hide();
     _scrollBar->setSingleStep(24);
     connect(_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -45,6 +50,11 @@ void MarkdownSideScrollHost::sync()
     if (scroll == nullptr)
         return;
     const int range = int(std::ceil(scroll->scrollRange()));
+    if (_scrollBar == nullptr) {
+        if (range <= 0)
+            return;
+        _makeScrollBar();
+    }
     const QRectF bar = scroll->scrollBarRect();
     _scrollBar->setLayoutDirection(scroll->scrollDirection());
     _scrollBar->setRange(0, range);
@@ -59,7 +69,7 @@ void MarkdownSideScrollHost::wheelEvent(QWheelEvent *event)
     int delta = event->angleDelta().x();
     if (delta == 0 && event->modifiers().testFlag(Qt::ShiftModifier))
         delta = event->angleDelta().y();
-    if (delta == 0 || !_scrollBar->isVisible()) {
+    if (delta == 0 || _scrollBar == nullptr || !_scrollBar->isVisible()) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QScrollBar;
@@ -22,6 +23,8 @@ public:
     // The view rebinds the host when a growing block is rebuilt, so the scroll position stays.
     void bind(MarkdownItem *item);
     MarkdownItem *item() const { return _item; }
+    // Made the first time the content is wider than the view: most blocks never need one, and a
+    // reply that streams many code blocks would otherwise make and style a bar for each.
     QScrollBar *scrollBar() const { return _scrollBar; }
     // Takes over the item's scroll range and geometry after it was laid out.
     virtual void sync();
@@ -33,8 +36,11 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void _makeScrollBar();
+
     MarkdownItem *_item = nullptr;
-    QScrollBar *_scrollBar;
+    QColor _scrollBarColor;
+    QScrollBar *_scrollBar = nullptr;
 };
 
 } // namespace zelko

@@ -102,6 +102,9 @@ void ScreenshotTour::runEndedReplies(const QString &language, ThemeMode mode, in
     composer->submit();
     waitUntil([&state] { return state.isSending() && state.messages()->last().content.size() > 60; },
         QStringLiteral("the first lines of the reply"));
+    // Still coming in: the send button is a stop button with its turning arc.
+    settle(_app->window());
+    _shoot(QStringLiteral("reply-streaming"));
     composer->sendButton()->click();
     waitUntil([&state] { return !state.isSending(); }, QStringLiteral("the reply to stop"));
     settle(_app->window());

@@ -284,12 +284,7 @@ qreal MarkdownDocumentLayout::idealWidth(qreal limit)
     return std::ceil(widest);
 }
 
-const std::vector<MarkdownLeaf *> &MarkdownDocumentLayout::leaves() const
-{
-    return _leaves;
-}
-
-int MarkdownDocumentLayout::itemOfLeaf(int leafIndex)
+int MarkdownDocumentLayout::itemOfLeaf(int leafIndex) const
 {
     const auto found = std::upper_bound(
         _items.begin(), _items.end(), leafIndex, [](int value, const Entry &entry) { return value < entry.firstLeaf; });

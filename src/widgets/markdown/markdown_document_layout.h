@@ -76,9 +76,9 @@ public:
     qreal idealWidth(qreal limit);
 
     // Every selectable leaf in reading order.
-    const std::vector<MarkdownLeaf *> &leaves() const;
+    const std::vector<MarkdownLeaf *> &leaves() const { return _leaves; }
     // The item holding a leaf (-1 for none).
-    int itemOfLeaf(int leafIndex);
+    int itemOfLeaf(int leafIndex) const;
     QString plainText();
 
 private:

@@ -310,8 +310,7 @@ QCoro::AsyncGenerator<SseEvent> ApiClient::postSse(Json body)
                 co_await yieldToEventLoop();
             }
         }
-        QNetworkReply *reply = monitor->reply();
-        const QByteArray piece = reply && reply->isOpen() ? reply->read(streamReadBufferBytes) : QByteArray();
+        const QByteArray piece = monitor->readArrived(streamReadBufferBytes);
         if (!piece.isEmpty()) {
             received += piece.size();
             decoder.feed(piece);

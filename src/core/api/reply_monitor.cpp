@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace zelko {
@@ -50,6 +51,26 @@ void ReplyMonitor::limitReadAhead(qint64 bytes)
     _readAhead = bytes;
     if (_reply)
         _reply->setReadBufferSize(bytes);
+}
+
+QByteArray ReplyMonitor::readArrived(qint64 maxBytes)
+{
+    if (!_reply || !_reply->isOpen())
+        return {};
+    // A body the network layer decodes (a content encoding) is held by its decoder, not by the
+    // reply: only reads that reach the reader get it.
+    if (_readAhead <= 0 || _reply->hasRawHeader("Content-Encoding"))
+        return _reply->read(maxBytes);
+    const qint64 held = _reply->bytesAvailable();
+    if (held <= 0)
+        return {};
+    const qint64 take = std::min(held, maxBytes);
+    _readSinceRoomGiven += take;
+    if (take < held || _readSinceRoomGiven < _readAhead / 2)
+        return _reply->read(take);
+    // One byte past what is held reaches the reader, which gives the room back.
+    _readSinceRoomGiven = 0;
+    return _reply->read(take + 1);
 }
 
 void ReplyMonitor::_onRequestSent()

@@ -60,6 +60,12 @@ public:
     // what arrives off the socket.)
     void limitReadAhead(qint64 bytes);
 
+    // Reads at most `maxBytes` of what has arrived; empty when nothing has. Under a read-ahead limit,
+    // every read that reaches past what the reply holds gives the room back to the network thread
+    // with an event posted there, so reads stay within what is held and the room is given back once
+    // half of the limit has been read.
+    QByteArray readArrived(qint64 maxBytes);
+
     // Stops the silence count while the reader deliberately leaves the body unread (its consumer is
     // busy), and starts it afresh when the reader waits for data again.
     void holdReceiveClock(bool held);
@@ -92,6 +98,7 @@ private:
     QTimer *_clock;
     Phase _phase = Phase::connecting;
     qint64 _readAhead = 0;
+    qint64 _readSinceRoomGiven = 0;
     bool _receiveHeld = false;
     bool _timedOut = false;
     bool _changed = false;

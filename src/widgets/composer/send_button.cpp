@@ -27,11 +27,38 @@ constexpr int turnFrames = turnMilliseconds * 60 / 1000;
 
 } // namespace
 
+class SendButton::TurningArc : public QWidget
+{
+public:
+    explicit TurningArc(SendButton *button)
+        : QWidget(button)
+        , _button(button)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(spinnerSize, spinnerSize);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, _button->_arcFrame());
+    }
+
+private:
+    SendButton *_button;
+};
+
 SendButton::SendButton(QWidget *parent)
     : QAbstractButton(parent)
     , _spin(new QVariantAnimation(this))
+    , _arc(new TurningArc(this))
 {
     setFixedSize(side, side);
+    // The arc's square lies inside the button's rounded face, on whole pixels.
+    _arc->move((side - spinnerSize) / 2, (side - spinnerSize) / 2);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -44,7 +71,7 @@ SendButton::SendButton(QWidget *parent)
         if (frame == _frame)
             return;
         _frame = frame;
-        update();
+        _arc->update();
     });
 }
 
@@ -53,6 +80,7 @@ void SendButton::setBusy(bool busy)
     if (busy == _busy)
         return;
     _busy = busy;
+    _arc->setVisible(busy);
     if (busy) {
         _frame = 0;
         _spin->start();
@@ -78,66 +106,57 @@ void SendButton::_paintFace(QPainter &painter, const QColor &fill) const
     }
 }
 
-// While a reply streams the arc turns sixty times a second; the rest of the stop button is drawn
-// once and copied.
-const QPixmap &SendButton::_stopFace(const QColor &fill)
-{
-    const qreal ratio = devicePixelRatioF();
-    const StopFaceKey key { fill.rgba(), hasFocus(), size(), ratio };
-    if (key == _stopFaceKey && !_stopFaceImage.isNull())
-        return _stopFaceImage;
-    _stopFaceKey = key;
-    _stopFaceImage = QPixmap((QSizeF(size()) * ratio).toSize());
-    _stopFaceImage.setDevicePixelRatio(ratio);
-    _stopFaceImage.fill(Qt::transparent);
-    QPainter painter(&_stopFaceImage);
-    _paintFace(painter, fill);
-    const QPointF centre = QRectF(rect()).center();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(centre.x() - stopSide / 2, centre.y() - stopSide / 2, stopSide, stopSide), 2, 2);
-    return _stopFaceImage;
-}
-
 // The arc is redrawn sixty times a second for as long as a reply streams; drawing it anew each time
 // costs more than the rest of the frame, so each of a turn's frames is drawn once and copied.
 const QPixmap &SendButton::_arcFrame()
 {
     const qreal ratio = devicePixelRatioF();
-    if (ratio != _arcFramesRatio) {
+    const QColor fill = _fill();
+    if (ratio != _arcFramesRatio || fill.rgba() != _arcFramesFill) {
         _arcFrames.assign(turnFrames, QPixmap());
         _arcFramesRatio = ratio;
+        _arcFramesFill = fill.rgba();
     }
     QPixmap &frame = _arcFrames[std::size_t(_frame)];
     if (frame.isNull()) {
         frame = QPixmap((QSizeF(spinnerSize, spinnerSize) * ratio).toSize());
         frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
+        frame.fill(fill);
         QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const qreal middle = spinnerSize / 2.0;
+        painter.drawRoundedRect(QRectF(middle - stopSide / 2, middle - stopSide / 2, stopSide, stopSide), 2, 2);
         ProgressSpinner::paintFrame(
             painter, QRectF(0, 0, spinnerSize, spinnerSize), Qt::white, spinnerStroke, qreal(_frame) / turnFrames);
     }
     return frame;
 }
 
+QColor SendButton::_fill() const
+{
+    if (isDown())
+        return mix(slate, Qt::white, 0.2);
+    if (underMouse() && isEnabled())
+        return mix(slate, Qt::white, 0.1);
+    return slate;
+}
+
 void SendButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor fill = slate;
-    if (isDown())
-        fill = mix(slate, Qt::white, 0.2);
-    else if (underMouse() && isEnabled())
-        fill = mix(slate, Qt::white, 0.1);
-    const QPointF centre = QRectF(rect()).center();
+    const QColor fill = _fill();
     if (_busy) {
-        painter.drawPixmap(0, 0, _stopFace(fill));
-        painter.drawPixmap(QPointF(centre.x() - spinnerSize / 2.0, centre.y() - spinnerSize / 2.0), _arcFrame());
+        // The middle, with the stop square and the arc, is the arc's own widget.
+        _paintFace(painter, fill);
         return;
     }
     // While busy the button is only unavailable, not switched off: it keeps its full look.
     if (!isEnabled())
         painter.setOpacity(0.4);
     _paintFace(painter, fill);
+    const QPointF centre = QRectF(rect()).center();
     const QRectF box(centre.x() - iconSide / 2.0, centre.y() - iconSide / 2.0, iconSide, iconSide);
     painter.drawImage(box, ZelkoIcons::render(ZelkoIconKind::send, iconSide, Qt::white, devicePixelRatioF()));
 }

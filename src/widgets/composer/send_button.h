@@ -29,28 +29,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    class TurningArc;
+
+    QColor _fill() const;
     void _paintFace(QPainter &painter, const QColor &fill) const;
-    const QPixmap &_stopFace(const QColor &fill);
     const QPixmap &_arcFrame();
 
     bool _busy = false;
     int _frame = 0;
     QVariantAnimation *_spin;
-    // The turning arc, one image per frame of a turn, drawn the first time each is shown.
+    // The middle of the stop button, where the arc turns: a widget of its own that covers what is
+    // under it, so a frame of the arc repaints only that square and nothing beneath the button.
+    TurningArc *_arc;
+    // The turning arc on the button's fill with the stop square, one image per frame of a turn,
+    // drawn the first time each is shown.
     std::vector<QPixmap> _arcFrames;
     qreal _arcFramesRatio = 0;
-    // What the stop button's face was drawn for.
-    struct StopFaceKey
-    {
-        QRgb fill = 0;
-        bool focused = false;
-        QSize size;
-        qreal ratio = 0;
-
-        bool operator==(const StopFaceKey &) const = default;
-    };
-    StopFaceKey _stopFaceKey;
-    QPixmap _stopFaceImage;
+    QRgb _arcFramesFill = 0;
 };
 
 } // namespace zelko

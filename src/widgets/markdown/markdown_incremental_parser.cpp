@@ -9,7 +9,7 @@ namespace zelko {
 
 namespace {
 
-qsizetype lastLineEnd(const QByteArray &utf8)
+qsizetype lastLineEnd(QByteArrayView utf8)
 {
     for (qsizetype i = utf8.size() - 1; i >= 0; --i) {
         if (utf8[i] == '\n' || utf8[i] == '\r')
@@ -18,15 +18,53 @@ qsizetype lastLineEnd(const QByteArray &utf8)
     return -1;
 }
 
+// How many UTF-16 units the two texts share at their start, never ending inside a surrogate pair.
+qsizetype sharedStart(QStringView a, QStringView b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    qsizetype shared = std::mismatch(a.begin(), a.begin() + length, b.begin()).first - a.begin();
+    if (shared > 0 && a[shared - 1].isHighSurrogate())
+        --shared;
+    return shared;
+}
+
+// The length of the text in UTF-8, or -1 when it holds a surrogate without its pair (how that is
+// written out is the converter's choice, so such a text is not measured).
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            bytes += 1;
+        } else if (c.unicode() < 0x800) {
+            bytes += 2;
+        } else if (!c.isSurrogate()) {
+            bytes += 3;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            return -1;
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 qsizetype MarkdownIncrementalParser::update(const QString &text)
 {
     if (text == _text && !_blocks.empty())
         return qsizetype(_blocks.size());
-    const bool appends
-        = !_text.isEmpty() && text.size() > _text.size() && text.startsWith(_text) && !_text.back().isHighSurrogate();
-    if (!appends) {
+    // The old blocks are of use up to where the new text departs from the old one: all of it when
+    // the text grew at its end. The cleaner may also change or drop the end of a reply (a repeated
+    // paragraph, once it is complete), and then the part before stays.
+    const qsizetype shared = _blocks.empty() || _mayDefineReferences ? 0 : sharedStart(_text, text);
+    // Measured from the end: what the new text drops of the old one is short.
+    const qsizetype droppedBytes = shared > 0 ? utf8Length(QStringView(_text).sliced(shared)) : -1;
+    const qsizetype sharedBytes = droppedBytes < 0 ? 0 : _utf8.size() - droppedBytes;
+    if (sharedBytes <= 0) {
         _text = text;
         _utf8 = text.toUtf8();
         _mayDefineReferences = _utf8.contains("]:");
@@ -34,18 +72,16 @@ qsizetype MarkdownIncrementalParser::update(const QString &text)
         _scanAddresses = _addressStarts > MarkdownBareAddresses::manyStarts;
         return parseFrom(0, 0);
     }
-    const qsizetype oldLineEnd = lastLineEnd(_utf8);
-    const qsizetype oldSize = _utf8.size();
-    const qsizetype scanFrom = std::max<qsizetype>(0, oldSize - 1);
-    _utf8 += QStringView(text).sliced(_text.size()).toUtf8();
+    const qsizetype sharedLineEnd = lastLineEnd(QByteArrayView(_utf8).first(sharedBytes));
+    // Starts that end after the shared part may begin up to three bytes back; those that ended
+    // before are counted already.
+    const qsizetype back = std::max<qsizetype>(0, sharedBytes - 3);
+    _addressStarts -= MarkdownBareAddresses::countStarts(QByteArrayView(_utf8).sliced(back));
+    _utf8.truncate(sharedBytes);
+    _utf8 += QStringView(text).sliced(shared).toUtf8();
     _text = text;
-    _mayDefineReferences = _mayDefineReferences || _utf8.indexOf("]:", scanFrom) >= 0;
-    // Starts that end in the new text may begin up to three bytes back; those that ended before
-    // are counted already.
-    const qsizetype back = std::max<qsizetype>(0, oldSize - 3);
-    const QByteArrayView all(_utf8);
-    _addressStarts += MarkdownBareAddresses::countStarts(all.sliced(back))
-        - MarkdownBareAddresses::countStarts(all.sliced(back, oldSize - back));
+    _addressStarts += MarkdownBareAddresses::countStarts(QByteArrayView(_utf8).sliced(back));
+    _mayDefineReferences = _utf8.indexOf("]:", std::max<qsizetype>(0, sharedBytes - 1)) >= 0;
     const bool scanAddresses = _addressStarts > MarkdownBareAddresses::manyStarts;
     qsizetype restartBlock = 0;
     if (scanAddresses != _scanAddresses) {
@@ -55,7 +91,7 @@ qsizetype MarkdownIncrementalParser::update(const QString &text)
     if (!_mayDefineReferences) {
         for (qsizetype i = qsizetype(_restartOffsets.size()) - 1; i >= 0; --i) {
             const qsizetype offset = _restartOffsets[size_t(i)];
-            if (offset >= 0 && offset <= oldLineEnd) {
+            if (offset >= 0 && offset <= sharedLineEnd) {
                 restartBlock = i;
                 break;
             }

@@ -97,6 +97,61 @@ private Q_SLOTS:
         }
     }
 
+    void departingTextMatchesWholeParse_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (int d = 0; d < int(std::size(documents)); ++d)
+            QTest::addRow("document %d", d) << QString::fromUtf8(documents[d]);
+    }
+
+    // The text shown may change at its end rather than grow (the cleaner drops a repeated paragraph
+    // once it is complete): whatever the old text held after the point where the new one departs
+    // from it, and wherever that point is, the blocks are those of a whole parse of the new text.
+    void departingTextMatchesWholeParse()
+    {
+        QFETCH(QString, document);
+        const QString expected = test::dumpBlocks(MarkdownParser::parse(document.toUtf8()).blocks);
+        const QString tails[]
+            = { QStringLiteral("\n\nA paragraph that goes"), QStringLiteral("- x\n\n"), QStringLiteral("  lazy"),
+                  QStringLiteral("|a|b|\n|-|-|"), QStringLiteral("[x]: https://x.y\n"), QStringLiteral("\n\n    code"),
+                  QString::fromUtf8("\n\n\xF0\x9F\x98\x80 emoji"), QString(QChar(0xD83D)) + QStringLiteral("x\n\ny") };
+        for (qsizetype split = 0; split <= document.size(); ++split) {
+            for (const QString &tail : tails) {
+                MarkdownIncrementalParser parser;
+                parser.update(document.left(split) + tail);
+                parser.update(document);
+                QVERIFY2(test::dumpBlocks(parser.blocks()) == expected,
+                    qPrintable(QStringLiteral("split at %1, then %2: %3")
+                                   .arg(split)
+                                   .arg(tail, test::dumpBlocks(parser.blocks()))));
+            }
+            MarkdownIncrementalParser shrinking;
+            shrinking.update(document);
+            const QString prefix = document.left(split);
+            shrinking.update(prefix);
+            QCOMPARE(
+                test::dumpBlocks(shrinking.blocks()), test::dumpBlocks(MarkdownParser::parse(prefix.toUtf8()).blocks));
+        }
+    }
+
+    // A paragraph that shows while it streams and goes once complete costs a parse of the tail.
+    void departingTextParsesFromWhereItDeparts()
+    {
+        QString text;
+        for (int i = 0; i < 50; ++i)
+            text += QStringLiteral("Paragraph number %1 with some words.\n\n").arg(i);
+        MarkdownIncrementalParser parser;
+        parser.update(text + QStringLiteral("Paragraph number 3 with so"));
+        const std::vector<MarkdownBlockPtr> before = parser.blocks();
+        const qsizetype firstChanged = parser.update(text + QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |"));
+        QCOMPARE(firstChanged, qsizetype(50));
+        QVERIFY(parser.lastParseOffset() > text.toUtf8().size() / 2);
+        for (std::size_t i = 0; i < 50; ++i)
+            QCOMPARE(parser.blocks()[i].get(), before[i].get());
+        QCOMPARE(
+            test::dumpBlocks(parser.blocks()), test::dumpBlocks(MarkdownParser::parse(parser.text().toUtf8()).blocks));
+    }
+
     void appendingParsesOnlyTheTail()
     {
         QString text;

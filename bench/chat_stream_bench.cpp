@@ -8,7 +8,7 @@
 //     share of the wall time;
 //   - the longest frame: the largest gap between two ticks of a 1 ms precise timer, and the longest
 //     paint of the list (from its paint event until the frame is out);
-//   - the updates the user sees: paints of the list per second of the stream;
+//   - the updates the user sees: frames that paint the list, per second of the stream;
 //   - whether the list ended scrolled to the bottom, and whether the reply came out cleaned exactly;
 //   - for comparison, the share the measuring ticker and an idle event loop take by themselves, and
 //     the busy share net of it (what the client itself costs).
@@ -66,21 +66,27 @@ struct Figures
     bool correct = false;
 };
 
-// Counts the list's paints and times each until its frame is out.
+// Counts the frames that paint the list (its viewport or anything in it: a bubble that covers the
+// viewport paints without it) and times each until the frame is out.
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(QWidget *viewport) { viewport->installEventFilter(this); }
+    explicit PaintWatch(QWidget *viewport)
+        : _viewport(viewport)
+    {
+        qApp->installEventFilter(this);
+    }
 
     int paints = 0;
     double longestMs = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            if (!_timing) {
+        if (event->type() == QEvent::Paint && !_timing && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget == _viewport || _viewport->isAncestorOf(widget)) {
+                ++paints;
                 _timing = true;
                 _since.start();
                 QTimer::singleShot(0, this, [this] {
@@ -93,6 +99,7 @@ protected:
     }
 
 private:
+    QWidget *_viewport;
     bool _timing = false;
     QElapsedTimer _since;
 };

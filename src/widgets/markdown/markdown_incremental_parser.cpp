@@ -28,29 +28,6 @@ qsizetype sharedStart(QStringView a, QStringView b)
     return shared;
 }
 
-// The length of the text in UTF-8, or -1 when it holds a surrogate without its pair (how that is
-// written out is the converter's choice, so such a text is not measured).
-qsizetype utf8Length(QStringView text)
-{
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() < 0x80) {
-            bytes += 1;
-        } else if (c.unicode() < 0x800) {
-            bytes += 2;
-        } else if (!c.isSurrogate()) {
-            bytes += 3;
-        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            bytes += 4;
-            ++i;
-        } else {
-            return -1;
-        }
-    }
-    return bytes;
-}
-
 } // namespace
 
 qsizetype MarkdownIncrementalParser::update(const QString &text)
@@ -61,10 +38,7 @@ qsizetype MarkdownIncrementalParser::update(const QString &text)
     // the text grew at its end. The cleaner may also change or drop the end of a reply (a repeated
     // paragraph, once it is complete), and then the part before stays.
     const qsizetype shared = _blocks.empty() || _mayDefineReferences ? 0 : sharedStart(_text, text);
-    // Measured from the end: what the new text drops of the old one is short.
-    const qsizetype droppedBytes = shared > 0 ? utf8Length(QStringView(_text).sliced(shared)) : -1;
-    const qsizetype sharedBytes = droppedBytes < 0 ? 0 : _utf8.size() - droppedBytes;
-    if (sharedBytes <= 0) {
+    if (shared == 0) {
         _text = text;
         _utf8 = text.toUtf8();
         _mayDefineReferences = _utf8.contains("]:");
@@ -72,6 +46,10 @@ qsizetype MarkdownIncrementalParser::update(const QString &text)
         _scanAddresses = _addressStarts > MarkdownBareAddresses::manyStarts;
         return parseFrom(0, 0);
     }
+    // The UTF-8 text is always the conversion of the whole text (a piece never starts inside a
+    // surrogate pair), so the shared part's length is measured from the end: what the new text drops
+    // of the old one is short, and nothing when the text only grew.
+    const qsizetype sharedBytes = _utf8.size() - QStringView(_text).sliced(shared).toUtf8().size();
     const qsizetype sharedLineEnd = lastLineEnd(QByteArrayView(_utf8).first(sharedBytes));
     // Starts that end after the shared part may begin up to three bytes back; those that ended
     // before are counted already.

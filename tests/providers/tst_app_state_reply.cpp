@@ -461,6 +461,9 @@ private Q_SLOTS:
         state.sendPrompt(QStringLiteral("Hi"));
         QTRY_COMPARE(state.activeConversationId().value_or(QString()), QStringLiteral("c-1"));
         QTRY_COMPARE(state.messages()->last().content, kept);
+        // The conversation event loads the list; when nothing came after it, that request may still
+        // be on its way to the service here.
+        QTRY_VERIFY(requestsTo(script.server, "GET", conversationsPath) > 0);
         const int listLoads = requestsTo(script.server, "GET", conversationsPath);
         state.stopReply();
         QTRY_VERIFY(!state.isSending());

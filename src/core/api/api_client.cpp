@@ -1,6 +1,7 @@
 #include "core/api/api_client.h"
 
 #include "core/api/multipart_form.h"
+#include "core/api/quick_json.h"
 #include "core/api/reply_failure.h"
 #include "core/api/reply_monitor.h"
 #include "core/api/sse_decoder.h"
@@ -233,11 +234,11 @@ QCoro::Task<Json> ApiClient::_run(QNetworkReply *reply, RequestTimeouts timeouts
     if (decodeInBackground) {
         // Handed over behind a pointer: the future gives its result by copy.
         QFuture<std::shared_ptr<Json>> parsing
-            = runInBackground([bytes = std::move(bytes)] { return std::make_shared<Json>(parseJson(bytes)); });
+            = runInBackground([bytes = std::move(bytes)] { return std::make_shared<Json>(parseJsonBody(bytes)); });
         const std::shared_ptr<Json> parsed = co_await parsing;
         co_return _decodeMap(ReplyBody(std::move(*parsed)));
     }
-    co_return _decodeMap(ReplyBody(parseJson(bytes)));
+    co_return _decodeMap(ReplyBody(parseJsonBody(bytes)));
 }
 
 Json ApiClient::_decodeMap(ReplyBody body)

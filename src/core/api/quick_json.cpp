@@ -1,5 +1,7 @@
 #include "core/api/quick_json.h"
 
+#include "core/api/utf8_validator.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -309,6 +311,17 @@ std::optional<Json> parseJsonQuickly(std::string_view utf8)
     if (!QuickReader(utf8).readDocument(value))
         return std::nullopt;
     return value;
+}
+
+Json parseJsonBody(QByteArrayView utf8)
+{
+    // The quick reader takes its text as valid; malformed UTF-8 is the general parser's to reject.
+    Utf8Validator validator;
+    if (validator.validPrefix(utf8) == utf8.size() && !validator.endsInsideCharacter()) {
+        if (std::optional<Json> quick = parseJsonQuickly(std::string_view(utf8.data(), size_t(utf8.size()))))
+            return std::move(*quick);
+    }
+    return parseJson(utf8);
 }
 
 } // namespace zelko

@@ -35,6 +35,16 @@ bool sameShape(const Json &a, const Json &b)
     return a == b;
 }
 
+// The value a parse gives, or nothing when it refuses the text.
+std::optional<Json> outcomeOf(Json (*parse)(QByteArrayView), const QByteArray &text)
+{
+    try {
+        return parse(text);
+    } catch (const Json::parse_error &) {
+        return std::nullopt;
+    }
+}
+
 QByteArray deeplyNested(int depth)
 {
     return QByteArray(depth, '[') + QByteArray(depth, ']');
@@ -115,6 +125,31 @@ private Q_SLOTS:
             QVERIFY(!general.is_discarded());
             QVERIFY2(sameShape(*fast, general), (fast->dump() + " vs " + general.dump()).c_str());
         }
+    }
+
+    // A reply body goes through the quick reader when it can: the outcome must be parseJson's, the
+    // same value or the same refusal, malformed UTF-8 included (the quick reader does not check it).
+    void bodyParseAgreesWithParseJson_data()
+    {
+        agreesWithTheGeneralParser_data();
+        QTest::newRow("stray continuation byte in text") << QByteArray("{\"a\":\"x\x80y\"}") << false;
+        QTest::newRow("overlong form in text") << QByteArray("[\"\xC0\xAF\"]") << false;
+        QTest::newRow("encoded surrogate in text") << QByteArray("[\"\xED\xA0\x80\"]") << false;
+        QTest::newRow("cut character at the end") << QByteArray("[\"\xD8") << false;
+        QTest::newRow("messages") << QStringLiteral("{\"messages\":[{\"id\":7,\"role\":\"user\",\"content\":\"سلام\"},"
+                                                    "{\"id\":8,\"role\":\"assistant\",\"content\":\"**hi** 🙂\"}]}")
+                                         .toUtf8()
+                                  << true;
+    }
+
+    void bodyParseAgreesWithParseJson()
+    {
+        QFETCH(QByteArray, text);
+        const std::optional<Json> expected = outcomeOf(zelko::parseJson, text);
+        const std::optional<Json> parsed = outcomeOf(zelko::parseJsonBody, text);
+        QCOMPARE(parsed.has_value(), expected.has_value());
+        if (parsed)
+            QVERIFY2(sameShape(*parsed, *expected), (parsed->dump() + " vs " + expected->dump()).c_str());
     }
 };
 

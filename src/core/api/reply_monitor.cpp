@@ -123,6 +123,13 @@ void ReplyMonitor::_onTimeout()
 {
     if (finished())
         return;
+    // The phase was given more time after the clock was set (see _startClock).
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _deadline) {
+        _clockDue = _deadline;
+        _clock->start(std::chrono::ceil<std::chrono::milliseconds>(_deadline - now));
+        return;
+    }
     _timedOut = true;
     _reply->abort();
 }
@@ -146,8 +153,16 @@ void ReplyMonitor::_noteChange()
 
 void ReplyMonitor::_startClock(std::chrono::milliseconds limit)
 {
-    if (!finished())
-        _clock->start(limit);
+    if (finished())
+        return;
+    _deadline = std::chrono::steady_clock::now() + limit;
+    // A stream arrives in many small pieces, each of which gives the phase its time afresh; moving
+    // the timer for each costs more than reading the piece. A timer that fires no later than the
+    // new deadline is left running and set again for the rest when it fires.
+    if (_clock->isActive() && _clockDue <= _deadline)
+        return;
+    _clockDue = _deadline;
+    _clock->start(limit);
 }
 
 } // namespace zelko

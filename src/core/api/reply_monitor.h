@@ -96,6 +96,9 @@ private:
     QPointer<QNetworkReply> _reply;
     Limits _limits;
     QTimer *_clock;
+    // When the current phase runs out, and when the running clock fires (never later than that).
+    std::chrono::steady_clock::time_point _deadline;
+    std::chrono::steady_clock::time_point _clockDue;
     Phase _phase = Phase::connecting;
     qint64 _readAhead = 0;
     qint64 _readSinceRoomGiven = 0;

@@ -274,7 +274,10 @@ int MessageBubble::_contentWidth(int width) const
 {
     const int available = std::max(1, std::min(int(width * widthShare), width - 2 * marginX) - 2 * paddingX);
     int preferred = 0;
-    if (const QWidget *body = _body())
+    // Only the width is wanted here: a Markdown body's size hint would also lay out its height.
+    if (_markdown)
+        preferred = _markdown->idealWidth();
+    else if (const QWidget *body = _body())
         preferred = body->sizeHint().width();
     if (_actions)
         preferred = std::max(preferred, _actions->sizeHint().width());

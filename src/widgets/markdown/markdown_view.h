@@ -68,6 +68,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The width of the content on one line (sizeHint's width), without the height sizeHint works out.
+    int idealWidth() const { return _idealWidth; }
     QSize minimumSizeHint() const override;
 
     // Offset of a point in the plain text, and back (for screen readers).

@@ -12,6 +12,8 @@
 //   - whether the list ended scrolled to the bottom, and whether the reply came out cleaned exactly;
 //   - for comparison, the share the measuring ticker and an idle event loop take by themselves, and
 //     the busy share net of it (what the client itself costs).
+//   - the CPU time of the client's stream thread, which reads the stream and cuts it into events off
+//     the GUI thread (not part of the GUI thread's share).
 // The server runs in a thread of its own so its work is not counted as the GUI thread's.
 //
 //   QT_QPA_PLATFORM=offscreen chat_stream_bench [runs per pace] [5ms|1ms: only that pace]
@@ -58,6 +60,8 @@ struct Pace
 struct Figures
 {
     double cpuSeconds = 0;
+    // The thread that reads and cuts the stream for the GUI thread.
+    double readerCpuSeconds = 0;
     double wallSeconds = 0;
     double longestGapMs = 0;
     double longestPaintMs = 0;
@@ -154,6 +158,7 @@ Figures streamOnce(const QString &expected)
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     figures.cpuSeconds = threadCpuSeconds() - cpuBefore;
+    figures.readerCpuSeconds = namedThreadCpuSeconds(QStringLiteral("stream reader"));
     figures.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     ticker.stop();
     figures.longestGapMs = ticker.longestGapMs;
@@ -228,8 +233,8 @@ int main(int argc, char **argv)
             Qt::BlockingQueuedConnection);
         ApiConfig::overrideServiceOrigin(origin);
 
-        std::printf("\n%-5s %4s %10s %10s %8s %12s %16s %8s %13s %7s %8s\n", "pace", "run", "cpu_ms", "wall_ms",
-            "busy_%", "max_gap_ms", "longest_paint_ms", "paints", "updates_per_s", "at_end", "correct");
+        std::printf("\n%-5s %4s %10s %10s %8s %12s %16s %8s %13s %7s %8s %10s\n", "pace", "run", "cpu_ms", "wall_ms",
+            "busy_%", "max_gap_ms", "longest_paint_ms", "paints", "updates_per_s", "at_end", "correct", "reader_ms");
         QList<double> busy;
         QList<double> net;
         QList<double> gaps;
@@ -243,10 +248,10 @@ int main(int argc, char **argv)
             net.append(busyShare - idleShare);
             gaps.append(figures.longestGapMs);
             updates.append(perSecond);
-            std::printf("%-5s %4d %10.1f %10.1f %8.1f %12.2f %16.2f %8d %13.1f %7s %8s\n", pace.name, run,
+            std::printf("%-5s %4d %10.1f %10.1f %8.1f %12.2f %16.2f %8d %13.1f %7s %8s %10.0f\n", pace.name, run,
                 figures.cpuSeconds * 1e3, figures.wallSeconds * 1e3, busyShare, figures.longestGapMs,
                 figures.longestPaintMs, figures.paints, perSecond, figures.atEnd ? "yes" : "no",
-                figures.correct ? "yes" : "NO");
+                figures.correct ? "yes" : "NO", figures.readerCpuSeconds * 1e3);
         }
         const Spread busySpread = spreadOf(busy);
         const Spread netSpread = spreadOf(net);

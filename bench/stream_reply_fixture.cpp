@@ -3,7 +3,11 @@
 #include "core/json/json.h"
 #include "providers/app_state.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <ctime>
+#include <unistd.h>
 
 namespace zelko::bench {
 
@@ -21,6 +25,28 @@ double threadCpuSeconds()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double namedThreadCpuSeconds(const QString &name)
+{
+    const QString tasks = QStringLiteral("/proc/self/task");
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name)
+            continue;
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the name, which ends at the last parenthesis: utime and stime are the
+        // 12th and 13th of them.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            seconds += (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick;
+    }
+    return seconds;
 }
 
 QString sampleStreamReply()

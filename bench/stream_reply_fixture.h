@@ -23,6 +23,10 @@ constexpr int streamReplyBytes = 64 * 1024;
 // CPU seconds the calling thread has used.
 double threadCpuSeconds();
 
+// CPU seconds this process's thread of that name has used (summed over threads of the name), to the
+// kernel's tick; 0 when there is none.
+double namedThreadCpuSeconds(const QString &name);
+
 // Mixed Persian and English prose with headings, lists, a table and code: streamReplyBytes of UTF-8.
 QString sampleStreamReply();
 

@@ -4,7 +4,7 @@
 #include "core/api/quick_json.h"
 #include "core/api/reply_failure.h"
 #include "core/api/reply_monitor.h"
-#include "core/api/sse_decoder.h"
+#include "core/api/stream_reader_thread.h"
 #include "core/async/background_work.h"
 #include "core/async/sleep_for.h"
 
@@ -43,12 +43,6 @@ const QString &noInternetText()
 const QString &serverErrorText()
 {
     static const QString text = QStringLiteral("خطا در ارتباط با سرور.");
-    return text;
-}
-
-const QString &streamUnreadableText()
-{
-    static const QString text = QStringLiteral("پاسخ جریانی قابل خواندن نیست.");
     return text;
 }
 
@@ -116,12 +110,6 @@ QUrl endpointUrl(const QString &path, const QueryParams &query = {})
     return url;
 }
 
-// The failure of a call whose client was destroyed while the call waited for its token.
-NetworkError cancelled()
-{
-    return NetworkError(NetworkError::Kind::other, QStringLiteral("The request was cancelled."));
-}
-
 bool isJsonContentType(const QNetworkReply &reply)
 {
     const QByteArray type = reply.rawHeader(QByteArrayLiteral("Content-Type")).split(';').first().trimmed().toLower();
@@ -136,6 +124,21 @@ Json errorBody(const QNetworkReply *reply, const QByteArray &bytes)
     Json body = parseJsonOrDiscarded(bytes);
     return body.is_discarded() ? Json() : body;
 }
+
+// Stops a stream when its reader goes: destroying the generator, wherever it waits, ends the call.
+class StopOnExit
+{
+public:
+    explicit StopOnExit(EventHandover &stream)
+        : _stream(stream)
+    { }
+    ~StopOnExit() { _stream.cancel(); }
+    StopOnExit(const StopOnExit &) = delete;
+    StopOnExit &operator=(const StopOnExit &) = delete;
+
+private:
+    EventHandover &_stream;
+};
 
 } // namespace
 
@@ -168,7 +171,7 @@ QCoro::Task<Json> ApiClient::getJson(QString path, GetOptions options)
     const RequestTimeouts timeouts = _timeouts;
     const HeaderList headers = co_await _headers(options.auth);
     if (!network)
-        throw _mapTransportError(cancelled(), Json());
+        throw _mapTransportError(NetworkError::cancelled(), Json());
     QNetworkReply *reply = network->get(makeRequest(url, headers));
     co_return co_await _run(reply, timeouts, options.decodeInBackground);
 }
@@ -181,7 +184,7 @@ QCoro::Task<Json> ApiClient::postJson(QString path, Json body, PostOptions optio
     const RequestTimeouts timeouts = _timeouts;
     const HeaderList headers = co_await _headers(options.auth, jsonContentType);
     if (!network)
-        throw _mapTransportError(cancelled(), Json());
+        throw _mapTransportError(NetworkError::cancelled(), Json());
     QNetworkReply *reply = network->post(makeRequest(url, headers), bytes);
     co_return co_await _run(reply, timeouts);
 }
@@ -194,7 +197,7 @@ QCoro::Task<Json> ApiClient::postForm(QString path, FormFields fields)
     const RequestTimeouts timeouts = _timeouts;
     const HeaderList headers = co_await _headers(true, "multipart/form-data; boundary=" + form->boundary());
     if (!network)
-        throw _mapTransportError(cancelled(), Json());
+        throw _mapTransportError(NetworkError::cancelled(), Json());
     QNetworkReply *reply = network->post(makeRequest(url, headers), form.get());
     form.release()->setParent(reply); // the body streams while the reply lives
     co_return co_await _run(reply, timeouts);
@@ -282,50 +285,28 @@ QCoro::AsyncGenerator<SseEvent> ApiClient::postSse(Json body)
     const HeaderList headers = overlay(co_await _headers(true), streamHeaders());
 
     if (!network)
-        throw cancelled();
-    const ReplyMonitorPtr monitor = ReplyMonitor::watch(network->post(makeRequest(url, headers), toJsonBytes(body)),
-        { timeouts.connect, timeouts.send, timeouts.streamReceive });
-    monitor->limitReadAhead(streamReadBufferBytes);
+        throw NetworkError::cancelled();
+    if (!_streamReader)
+        _streamReader = std::make_unique<StreamReaderThread>();
+    const std::shared_ptr<EventHandover> handover = _streamReader->post(
+        makeRequest(url, headers), toJsonBytes(body), { timeouts.connect, timeouts.send, timeouts.streamReceive });
+    const StopOnExit stopOnExit(*handover);
 
-    // No event before the status is known to be a success.
-    while (!monitor->finished() && !replyStatus(*monitor->reply()))
-        co_await monitor->nextChange();
-    const std::optional<int> status = monitor->reply() ? replyStatus(*monitor->reply()) : std::nullopt;
-    if (!status || *status < 200 || *status > 299)
-        throw replyFailure(*monitor, 0)
-            .value_or(NetworkError(NetworkError::Kind::other, QStringLiteral("The server sent no response.")));
-    if (!monitor->reply()->isReadable())
-        throw ApiException(streamUnreadableText());
-
-    SseDecoder decoder;
-    qint64 received = 0;
-    int eventsSinceWait = 0;
     for (;;) {
-        while (std::optional<SseEvent> event = decoder.next()) {
-            monitor->holdReceiveClock(true);
-            co_yield std::move(*event);
-            monitor->holdReceiveClock(false);
-
+        EventHandover::Batch batch = co_await handover->take();
+        int eventsSinceWait = 0;
+        for (SseEvent &event : batch.events) {
+            co_yield std::move(event);
             if (++eventsSinceWait >= eventsPerHop) {
                 eventsSinceWait = 0;
                 co_await yieldToEventLoop();
             }
         }
-        const QByteArray piece = monitor->readArrived(streamReadBufferBytes);
-        if (!piece.isEmpty()) {
-            received += piece.size();
-            decoder.feed(piece);
-            continue;
-        }
-        if (monitor->finished())
-            break;
-        eventsSinceWait = 0;
-        co_await monitor->nextChange();
+        if (batch.failure)
+            std::rethrow_exception(batch.failure);
+        if (batch.ended)
+            co_return;
     }
-    if (std::optional<NetworkError> failure = replyFailure(*monitor, received))
-        throw *failure;
-    if (std::optional<SseEvent> last = decoder.finish())
-        co_yield std::move(*last);
 }
 
 } // namespace zelko

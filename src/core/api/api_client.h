@@ -24,6 +24,8 @@ class QNetworkReply;
 
 namespace zelko {
 
+class StreamReaderThread;
+
 // Query parameters in the order they are sent.
 using QueryParams = QList<QPair<QString, QString>>;
 
@@ -44,16 +46,15 @@ struct PostOptions
 // Calls the service: adds the client headers and the bearer token, decodes the reply and turns
 // every failure into ApiException (see api_exception.h). Several calls may be in flight at once.
 //
-// Each client has its own network manager: its connections live and die with the client, and
-// destroying the client cancels what it still has in flight. The service is reached over HTTP/1.1,
+// Each client has its own network managers (one more on its stream thread for streamed calls): their
+// connections live and die with the client, and destroying the client cancels what it still has in
+// flight. The service is reached over HTTP/1.1,
 // and redirects are followed only within the service's own origin, so the token goes nowhere else.
 class ApiClient
 {
 public:
     // The largest reply body a JSON call accepts.
     static constexpr qsizetype maxJsonBodyBytes = qsizetype(16) * 1024 * 1024;
-    // How much of a streamed reply is buffered ahead of its reader.
-    static constexpr qint64 streamReadBufferBytes = 64 * 1024;
 
     explicit ApiClient(RequestTimeouts timeouts = {});
     ~ApiClient();
@@ -68,10 +69,11 @@ public:
     // Sends one file as the part "file" to the upload endpoint.
     QCoro::Task<Json> uploadFile(QString fileName, QString filePath);
 
-    // The streamed chat call. Lazy: nothing is sent until the first event is asked for. One event at
-    // a time: the body is not read further while the reader works on an event. Destroying the
-    // generator aborts the request. Transport failures (time-out, no connection, a status outside
-    // 200 to 299) reach the reader as NetworkError; an undecodable stream as SseFormatError.
+    // The streamed chat call. Lazy: nothing is sent until the first event is asked for. The body is
+    // read and cut into events on the client's stream thread and handed over in batches, at most
+    // once a frame (see StreamReaderThread); it is not read further while the reader has 64 KiB of
+    // events still to take. Destroying the generator aborts the request. Transport failures (time-out, no connection, a
+    // status outside 200 to 299) reach the reader as NetworkError; an undecodable stream as SseFormatError.
     QCoro::AsyncGenerator<SseEvent> postSse(Json body);
 
     TokenStorage &tokenStorage() { return _tokenStorage; }
@@ -92,6 +94,8 @@ private:
     TokenStorage _tokenStorage;
     RequestTimeouts _timeouts;
     std::unique_ptr<QNetworkAccessManager> _network;
+    // Started with the first streamed call.
+    std::unique_ptr<StreamReaderThread> _streamReader;
 };
 
 } // namespace zelko

@@ -9,4 +9,9 @@ NetworkError::NetworkError(Kind kind, QString description, std::optional<int> st
     , _statusCode(statusCode)
 { }
 
+NetworkError NetworkError::cancelled()
+{
+    return NetworkError(Kind::other, QStringLiteral("The request was cancelled."));
+}
+
 } // namespace zelko

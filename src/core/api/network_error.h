@@ -22,6 +22,8 @@ public:
     };
 
     NetworkError(Kind kind, QString description, std::optional<int> statusCode = std::nullopt);
+    // The call's client was destroyed before the call was through.
+    static NetworkError cancelled();
 
     Kind kind() const noexcept { return _kind; }
     std::optional<int> statusCode() const noexcept { return _statusCode; }

@@ -44,6 +44,9 @@ public:
     // ended inside a character.
     std::optional<SseEvent> finish();
 
+    // Bytes fed but not yet cut into events (the difference across next() is what an event took).
+    qsizetype pendingBytes() const { return _buffer.size() - _start; }
+
     // One block (UTF-8 lines separated by LF, already trimmed) as an event. Never fails.
     static SseEvent _parseSseChunk(QByteArrayView block);
 

@@ -265,6 +265,24 @@ private Q_SLOTS:
         QTRY_COMPARE(_server->connectionsClosedByClient(), 1);
     }
 
+    void destroyingTheClientFailsAWaitingReader()
+    {
+        // The reader waits for an event that never comes when its client goes away: it is told the
+        // call was cancelled, never that the stream ended, and the connection is closed.
+        routeStream(ScriptedReply::eventStream({}).piece("data: 1\n\n").stall());
+        auto client = std::make_unique<ApiClient>();
+        StreamReader reader(client->postSse(chatBody()));
+        ZELKO_AWAIT(first, reader.next());
+        QVERIFY(first.has_value());
+        QTimer::singleShot(50, [&client] { client.reset(); });
+        const auto rest = zelko::testing::settle(reader.next(), 10s);
+        QVERIFY2(rest.finished, rest.describe().constData());
+        const std::optional<NetworkError> failure = rest.failure<NetworkError>();
+        QVERIFY2(failure, rest.describe().constData());
+        QCOMPARE(failure->kind(), NetworkError::Kind::other);
+        QTRY_COMPARE(_server->connectionsClosedByClient(), 1);
+    }
+
     void manyReadyEventsAreHandedOver()
     {
         // Tens of thousands of events ready at once, handed over without a real wait in between,

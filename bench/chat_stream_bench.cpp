@@ -3,8 +3,8 @@
 // area with the message list and the composer), at two paces: one event every 5 ms (a fast model,
 // about 20 seconds) and one every millisecond (about 4 seconds). Printed per run, then as the median
 // and the worst of the runs of each pace:
-//   - the GUI thread's CPU time over the stream (CLOCK_THREAD_CPUTIME_ID of the main thread: reading
-//     the stream, cleaning the text, the list's updates, Markdown parsing and layout, painting) and its
+//   - the GUI thread's CPU time over the stream (CLOCK_THREAD_CPUTIME_ID of the main thread: taking
+//     the events, cleaning the text, the list's updates, Markdown parsing and layout, painting) and its
 //     share of the wall time;
 //   - the longest frame: the largest gap between two ticks of a 1 ms precise timer, and the longest
 //     paint of the list (from its paint event until the frame is out);

@@ -52,7 +52,8 @@ EventHandover::Batch EventHandover::_takeBatch()
     if (_writer && !_writerWakePosted) {
         _writerWakePosted = true;
         QMetaObject::invokeMethod(
-            _writerContext, [self = shared_from_this()] { self->_resumeWriter(); }, Qt::QueuedConnection);
+            _writerContext, [self = shared_from_this()] { self->_resume(self->_writer, self->_writerWakePosted); },
+            Qt::QueuedConnection);
     }
     return batch;
 }
@@ -142,31 +143,20 @@ void EventHandover::_postReaderWakeLocked()
     _readerWakePosted = true;
     _sinceReaderWake.start();
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self = shared_from_this()] { self->_resumeReader(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [self = shared_from_this()] { self->_resume(self->_reader, self->_readerWakePosted); }, Qt::QueuedConnection);
 }
 
-void EventHandover::_resumeReader()
+void EventHandover::_resume(std::coroutine_handle<> &waiting, bool &wakePosted)
 {
-    std::coroutine_handle<> reader;
+    std::coroutine_handle<> side;
     {
         const std::lock_guard lock(_mutex);
-        _readerWakePosted = false;
-        reader = std::exchange(_reader, {});
+        wakePosted = false;
+        side = std::exchange(waiting, {});
     }
-    if (reader)
-        reader.resume();
-}
-
-void EventHandover::_resumeWriter()
-{
-    std::coroutine_handle<> writer;
-    {
-        const std::lock_guard lock(_mutex);
-        _writerWakePosted = false;
-        writer = std::exchange(_writer, {});
-    }
-    if (writer)
-        writer.resume();
+    if (side)
+        side.resume();
 }
 
 void EventHandover::_interruptWriter()

@@ -100,8 +100,8 @@ private:
     bool _readyLocked() const { return !_events.isEmpty() || _ended; }
     void _postReaderWakeLocked();
     Batch _takeBatch();
-    void _resumeReader();
-    void _resumeWriter();
+    // Resumes the side waiting in `waiting`, if it still waits; runs on that side's thread.
+    void _resume(std::coroutine_handle<> &waiting, bool &wakePosted);
     void _interruptWriter();
 
     mutable std::mutex _mutex;

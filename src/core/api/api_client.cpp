@@ -46,8 +46,8 @@ const QString &serverErrorText()
     return text;
 }
 
-// Ready events handed over without a real wait in between; past this many the generator starts
-// again from the event loop (see yieldToEventLoop).
+// Events handed over in a row; past this many the generator starts again from the event loop (see
+// yieldToEventLoop), since a batch taken without a wait would otherwise chain the yields on.
 constexpr int eventsPerHop = 256;
 
 const QByteArray jsonContentType = QByteArrayLiteral("application/json");
@@ -292,9 +292,9 @@ QCoro::AsyncGenerator<SseEvent> ApiClient::postSse(Json body)
         makeRequest(url, headers), toJsonBytes(body), { timeouts.connect, timeouts.send, timeouts.streamReceive });
     const StopOnExit stopOnExit(*handover);
 
+    int eventsSinceWait = 0;
     for (;;) {
         EventHandover::Batch batch = co_await handover->take();
-        int eventsSinceWait = 0;
         for (SseEvent &event : batch.events) {
             co_yield std::move(event);
             if (++eventsSinceWait >= eventsPerHop) {

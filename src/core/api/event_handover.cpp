@@ -31,13 +31,13 @@ bool EventHandover::TakeAwaiter::await_suspend(std::coroutine_handle<> reader)
 bool EventHandover::RoomAwaiter::await_ready() const
 {
     const std::lock_guard lock(_handover._mutex);
-    return _handover._cancelled || _handover._weight < capacityBytes;
+    return _handover._cancelled || _handover._hasRoomLocked();
 }
 
 bool EventHandover::RoomAwaiter::await_suspend(std::coroutine_handle<> writer)
 {
     const std::lock_guard lock(_handover._mutex);
-    if (_handover._cancelled || _handover._weight < capacityBytes)
+    if (_handover._cancelled || _handover._hasRoomLocked())
         return false;
     _handover._writer = writer;
     return true;
@@ -81,7 +81,7 @@ bool EventHandover::cancelled() const
 bool EventHandover::hasRoom() const
 {
     const std::lock_guard lock(_mutex);
-    return _weight < capacityBytes;
+    return _hasRoomLocked();
 }
 
 void EventHandover::push(SseEvent event, qsizetype weight)

@@ -98,6 +98,7 @@ public:
 
 private:
     bool _readyLocked() const { return !_events.isEmpty() || _ended; }
+    bool _hasRoomLocked() const { return _weight < capacityBytes; }
     void _postReaderWakeLocked();
     Batch _takeBatch();
     // Resumes the side waiting in `waiting`, if it still waits; runs on that side's thread.

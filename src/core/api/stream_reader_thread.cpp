@@ -111,14 +111,11 @@ QCoro::Task<void> StreamReaderThread::_readEvents(
     // Wakes the reader at most once a frame: a wake held back is given when the frame is over.
     QTimer pacer;
     pacer.setSingleShot(true);
-    QObject::connect(&pacer, &QTimer::timeout, &pacer, [&handover, &pacer] {
-        if (const auto wait = handover.publish())
-            pacer.start(*wait);
-    });
     const auto publish = [&handover, &pacer] {
         if (const auto wait = handover.publish(); wait && !pacer.isActive())
             pacer.start(*wait);
     };
+    QObject::connect(&pacer, &QTimer::timeout, &pacer, publish);
 
     SseDecoder decoder;
     qint64 received = 0;

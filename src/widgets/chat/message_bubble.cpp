@@ -438,7 +438,12 @@ void MessageBubble::paintEvent(QPaintEvent *event)
         painter.setBrush(fill);
     } else {
         painter.setPen(QPen(colors.outline, 1));
-        painter.setBrush(colors.background);
+        // A card the colour of what lies under it is only its outline: filling it would paint the
+        // same pixels again, over the whole height a streamed reply repaints on each update.
+        const QWidget *under = parentWidget();
+        const bool sameUnder = under != nullptr && under->autoFillBackground()
+            && under->palette().color(under->backgroundRole()) == colors.background;
+        painter.setBrush(sameUnder ? QBrush(Qt::NoBrush) : QBrush(colors.background));
     }
     drawCard(card, radius);
     // The message the keyboard walked to.

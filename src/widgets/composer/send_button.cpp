@@ -6,9 +6,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QVariantAnimation>
-
-#include <algorithm>
 
 namespace zelko {
 
@@ -22,8 +19,10 @@ constexpr qreal stopSide = 10;
 constexpr qreal spinnerStroke = 2;
 constexpr qreal radius = 14;
 constexpr int turnMilliseconds = 1400;
-// Frames of one turn: one per frame of a 60 Hz screen.
-constexpr int turnFrames = turnMilliseconds * 60 / 1000;
+// Thirty frames a second: the arc moves under two pixels a frame, and each frame is a repaint of its
+// own while a reply streams (the list updates twenty times a second, not in step with the arc).
+constexpr int frameMilliseconds = 1000 / 30;
+constexpr int turnFrames = turnMilliseconds / frameMilliseconds;
 
 } // namespace
 
@@ -53,7 +52,6 @@ private:
 
 SendButton::SendButton(QWidget *parent)
     : QAbstractButton(parent)
-    , _spin(new QVariantAnimation(this))
     , _arc(new TurningArc(this))
 {
     setFixedSize(side, side);
@@ -62,12 +60,10 @@ SendButton::SendButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    _spin->setStartValue(0.0);
-    _spin->setEndValue(1.0);
-    _spin->setDuration(turnMilliseconds);
-    _spin->setLoopCount(-1);
-    connect(_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const int frame = std::clamp(int(value.toReal() * turnFrames), 0, turnFrames - 1);
+    _spin.setInterval(frameMilliseconds);
+    connect(&_spin, &QTimer::timeout, this, [this] {
+        // The frame follows the clock, so a late tick skips ahead rather than slowing the turn.
+        const int frame = int(_turning.elapsed() % turnMilliseconds) * turnFrames / turnMilliseconds;
         if (frame == _frame)
             return;
         _frame = frame;
@@ -83,9 +79,10 @@ void SendButton::setBusy(bool busy)
     _arc->setVisible(busy);
     if (busy) {
         _frame = 0;
-        _spin->start();
+        _turning.start();
+        _spin.start();
     } else {
-        _spin->stop();
+        _spin.stop();
         // The images of a turn are kept only while it turns.
         _arcFrames.clear();
         _arcFramesRatio = 0;

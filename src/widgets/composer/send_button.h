@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 
 #include <vector>
-
-class QVariantAnimation;
 
 namespace zelko {
 
@@ -37,7 +37,8 @@ private:
 
     bool _busy = false;
     int _frame = 0;
-    QVariantAnimation *_spin;
+    QTimer _spin;
+    QElapsedTimer _turning;
     // The middle of the stop button, where the arc turns: a widget of its own that covers what is
     // under it, so a frame of the arc repaints only that square and nothing beneath the button.
     TurningArc *_arc;

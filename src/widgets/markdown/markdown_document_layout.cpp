@@ -15,6 +15,19 @@ namespace {
 // However deep the nesting, text keeps room for a few characters.
 constexpr qreal minimumContentWidth = 48;
 
+// How much of an item's top its successor, built from changed content, shows the same way.
+qreal keptHeight(const MarkdownItem &old, const MarkdownItem &next, qreal width)
+{
+    if (old.spec().kind != MarkdownItemKind::Text || next.spec().kind != MarkdownItemKind::Text)
+        return 0;
+    MarkdownItemSpec sameContent = next.spec();
+    sameContent.content = old.spec().content;
+    if (!(sameContent == old.spec()))
+        return 0;
+    const auto &oldLeaf = static_cast<const MarkdownTextItem &>(old).leaf();
+    return oldLeaf.keptHeightFor(static_cast<const MarkdownTextItem &>(next).leaf(), width);
+}
+
 } // namespace
 
 MarkdownDocumentLayout::MarkdownDocumentLayout()
@@ -80,6 +93,12 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
             } else {
                 const bool sameKind = reuse && predecessor != nullptr && predecessor->spec().kind == specs[s].kind;
                 entry.item = _factory->create(std::move(specs[s]), sameKind ? predecessor : nullptr);
+                if (update.rebuiltItems == 0) {
+                    update.firstRepaintedItem = int(_items.size());
+                    if (sameKind)
+                        update.keptHeight
+                            = keptHeight(*predecessor, *entry.item, contentWidth(entry.item->spec(), _width));
+                }
                 ++update.rebuiltItems;
                 if (sameKind) {
                     update.replaced.emplace_back(predecessor, entry.item.get());
@@ -89,6 +108,8 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
             _items.push_back(std::move(entry));
         }
     }
+    if (update.rebuiltItems == 0)
+        update.firstRepaintedItem = int(_items.size());
     for (const auto &[key, item] : previous) {
         if (item)
             update.removed.push_back(item.get());
@@ -117,7 +138,11 @@ void MarkdownDocumentLayout::setWidth(qreal width)
 
 qreal MarkdownDocumentLayout::contentWidth(int index, qreal width) const
 {
-    const MarkdownItemSpec &spec = item(index).spec();
+    return contentWidth(item(index).spec(), width);
+}
+
+qreal MarkdownDocumentLayout::contentWidth(const MarkdownItemSpec &spec, qreal width)
+{
     return std::max(minimumContentWidth, width - spec.leftInset - spec.rightInset);
 }
 

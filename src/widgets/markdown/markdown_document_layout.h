@@ -18,6 +18,10 @@ struct MarkdownUpdate
     int rebuiltItems = 0;
     // Items before this one are untouched, and so is their place.
     int firstChangedItem = 0;
+    // Items before this one look as they did, in the same place, and so does the top of this one
+    // down to keptHeight (counted from below its space above; 0 means from above that space).
+    int firstRepaintedItem = 0;
+    qreal keptHeight = 0;
     // Leaves from this index on are new or moved; earlier ones are untouched.
     int firstChangedLeaf = 0;
     // Items that were replaced by a successor in the same place, and items that are gone. The
@@ -54,6 +58,7 @@ public:
     void setWidth(qreal width);
     qreal width() const { return _width; }
     qreal contentWidth(int index, qreal width) const;
+    static qreal contentWidth(const MarkdownItemSpec &spec, qreal width);
     qreal contentLeft(int index) const;
     // Heights at any width: exact for items laid out at that width, estimated for the others.
     qreal heightForWidth(qreal width) const;

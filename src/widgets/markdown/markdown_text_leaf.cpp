@@ -273,6 +273,58 @@ MarkdownTextLeaf::PieceResult MarkdownTextLeaf::layoutPiece(Piece piece, bool la
     return PieceResult::Kept;
 }
 
+qreal MarkdownTextLeaf::keptHeightFor(const MarkdownTextLeaf &next, qreal width) const
+{
+    if (!isStartedAt(width) || _lines.empty() || next._direction != _direction || !(next._look == _look))
+        return 0;
+    const QString &text = _content.text;
+    const QString &nextText = next._content.text;
+    qsizetype same = std::mismatch(text.begin(), text.end(), nextText.begin(), nextText.end()).first - text.begin();
+    const QList<MarkdownRun> &runs = _content.runs;
+    const QList<MarkdownRun> &nextRuns = next._content.runs;
+    for (qsizetype i = 0; i < std::min(runs.size(), nextRuns.size()); ++i) {
+        const MarkdownRun &run = runs.at(i);
+        const MarkdownRun &nextRun = nextRuns.at(i);
+        if (run == nextRun)
+            continue;
+        const bool sameLook = run.start == nextRun.start && run.styles == nextRun.styles && run.href == nextRun.href;
+        same = std::min(same,
+            sameLook ? std::min(run.start + run.length, nextRun.start + nextRun.length)
+                     : std::min(run.start, nextRun.start));
+        break;
+    }
+    // Back to the last strong character (surrogates count as weak: an emoji is neutral), then to
+    // the start of its word.
+    const auto strong = [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return !c.isSurrogate() && (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL);
+    };
+    qsizetype position = std::min(same, text.size());
+    while (position > 0 && !strong(text.at(position - 1)))
+        --position;
+    while (position > 0 && !text.at(position - 1).isSpace())
+        --position;
+    if (position == 0)
+        return 0;
+    const qsizetype parting = _layoutText->toLayout(position - 1, false);
+    // The first laid-out line that reaches past the space before that word.
+    const auto lineEnd = [this](std::size_t index) {
+        const Piece &piece = _pieces[std::size_t(_lines[index].piece)];
+        const QTextLine line = piece.layout->lineAt(int(index) - piece.firstLine + piece.contextLines);
+        return piece.textStart + line.textStart() + line.textLength();
+    };
+    std::size_t low = 0;
+    std::size_t high = _lines.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (lineEnd(middle) <= parting)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < _lines.size() ? _lines[low].top : _height;
+}
+
 bool MarkdownTextLeaf::isStartedAt(qreal width) const
 {
     return _width >= 0 && qFuzzyCompare(_width, width);

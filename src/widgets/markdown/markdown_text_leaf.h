@@ -28,6 +28,8 @@ struct MarkdownTextLook
     QColor color;
     qreal lineHeight = 1.9;
     MarkdownCellAlignment alignment = MarkdownCellAlignment::Default;
+
+    bool operator==(const MarkdownTextLook &) const = default;
 };
 
 using MarkdownSelectionRange = std::optional<std::pair<qsizetype, qsizetype>>;
@@ -70,6 +72,14 @@ public:
     qreal unwrappedHeight() const { return _unwrappedHeight; }
     // Distance from the top to the middle of the first line, for list markers.
     qreal firstLineCenter() const;
+
+    // How far down from its top this leaf, laid out at `width`, shows what `next` would show in its
+    // place: the top of the first line that may come out differently (0 when nothing is known to
+    // stay). Lines end at the same places and look the same as long as the text up to the next
+    // break opportunity and the strong characters that settle the direction of what precedes them
+    // are the same; so the first line that may differ holds the space before the word in which the
+    // two texts part (or its last strong character, when only digits, punctuation or spaces follow).
+    qreal keptHeightFor(const MarkdownTextLeaf &next, qreal width) const;
 
     void paint(QPainter &painter, QPointF topLeft, const MarkdownSelectionRange &selection, const QRectF &clip) const;
     qsizetype positionAt(QPointF local) const;

@@ -111,13 +111,23 @@ void MarkdownView::apply()
         _selection.clear();
         Q_EMIT selectionChanged();
     }
-    afterLayoutChange(update.firstChangedItem);
+    afterLayoutChange(update.firstChangedItem, repaintTop(update));
     layoutVisible();
     scheduleRefine();
     announceTextChange();
 }
 
-void MarkdownView::afterLayoutChange(int firstItem)
+qreal MarkdownView::repaintTop(const MarkdownUpdate &update)
+{
+    const int item = update.firstRepaintedItem;
+    if (item >= _document.itemCount())
+        return _document.height();
+    if (update.keptHeight > 0)
+        return _document.itemTop(item) + update.keptHeight;
+    return item > 0 ? _document.itemTop(item) - _document.item(item).spec().spaceAbove : 0;
+}
+
+void MarkdownView::afterLayoutChange(int firstItem, qreal repaintFrom)
 {
     _heightCache.clear();
     updateGeometry();
@@ -130,11 +140,11 @@ void MarkdownView::afterLayoutChange(int firstItem)
     else
         positionHosts();
     // A growing reply repaints its tail only.
-    qreal top = 0;
-    if (firstItem >= _document.itemCount())
+    qreal top = repaintFrom;
+    if (top < 0 && firstItem >= _document.itemCount())
         top = _document.height();
-    else if (firstItem > 0)
-        top = _document.itemTop(firstItem) - _document.item(firstItem).spec().spaceAbove;
+    else if (top < 0)
+        top = firstItem > 0 ? _document.itemTop(firstItem) - _document.item(firstItem).spec().spaceAbove : 0;
     update(QRect(
         0, int(std::floor(top)), width(), std::max(height(), int(_document.height())) - int(std::floor(top)) + 1));
 }

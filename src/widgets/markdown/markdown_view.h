@@ -111,8 +111,10 @@ private:
     };
 
     void apply();
-    // Heights or items changed from an item on: geometry, child widgets and a repaint from there.
-    void afterLayoutChange(int firstItem = 0);
+    // Heights or items changed from an item on: geometry, child widgets and a repaint from there
+    // (or from repaintFrom, when given: what lies above it looks as it did).
+    void afterLayoutChange(int firstItem = 0, qreal repaintFrom = -1);
+    qreal repaintTop(const MarkdownUpdate &update);
     void scheduleRefine();
     void refineStep();
     void layoutVisible();

@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QPaintEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace zelko;
 
@@ -52,6 +56,42 @@ struct Page
 
     std::unique_ptr<QWidget> page;
     MarkdownView *view = nullptr;
+};
+
+// The first pixel where what the window shows differs from a fresh paint by more than the shade or
+// two that antialiased edges painted in pieces may differ by.
+std::optional<QPoint> firstStalePixel(const QImage &shown, const QImage &fresh)
+{
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int apart = std::max({ std::abs(qRed(left[x]) - qRed(right[x])),
+                std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x])) });
+            if (apart > 8)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// Collects what a widget is asked to repaint.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
 };
 
 } // namespace
@@ -103,6 +143,81 @@ private Q_SLOTS:
             QCOMPARE(view.stats().rebuiltItems - before, rebuilt[step]);
             QCOMPARE(&view.document().item(0), first);
         }
+    }
+
+    // A reply growing in steps repaints only what may have changed (down from the line where the old
+    // and the new text part); what the window then shows is what a fresh paint of everything shows.
+    void growingTextShowsWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("prose with emphasis, code, a link and numbers") << QStringLiteral(
+            "Intro line.\n\nThe service answers each request with a **streamed reply** that grows "
+            "word by word, with `inline code`, a [link](https://example.com/a) and figures such as "
+            "1,250.75 or (42%) at the ends of lines; *emphasis that runs over the edge of a line* "
+            "ends here. Done: 3 + 4 = 7.") << Qt::LeftToRight;
+        // clang-format off
+        QTest::newRow("Persian with English words and digits")
+            << QString::fromUtf8("مقدمه\n\nاین پاسخ به صورت جریانی ارسال می‌شود و با کلمه‌های English و "
+                                 "اعداد ۱۲۳ و 456 در میان متن، **بخش پررنگ** و `code` ادامه پیدا می‌کند تا "
+                                 "چند خط را پر کند. (پایان) 2024.")
+            << Qt::RightToLeft;
+        // clang-format on
+        QTest::newRow("English inside a right-to-left page, neutral endings")
+            << QString::fromUtf8("Some English text on a Persian page, then فارسی again, then numbers 12 34 "
+                                 "56 ... and !!! before more words come along to wrap the line further.")
+            << Qt::RightToLeft;
+        QTest::newRow("a word longer than a line") << QStringLiteral(
+            "Start of a paragraph with an address "
+            "https://example.com/a/very/long/path/that/does/not/fit/on/one/line/at/all/and/keeps/going "
+            "and words after it.") << Qt::LeftToRight;
+        QTest::newRow("hard breaks and a list")
+            << QStringLiteral("First line  \nsecond line of the same paragraph  \nthird one\n\n- item one grows "
+                              "and grows over the edge\n- item two")
+            << Qt::LeftToRight;
+    }
+
+    void growingTextShowsWhatAFreshPaintShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(Qt::LayoutDirection, direction);
+        constexpr int width = 260;
+        QWidget page;
+        page.setLayoutDirection(direction);
+        page.setAutoFillBackground(true);
+        // Tall enough from the start: a window that grows repaints whole, which would hide a stale line.
+        page.resize(width, 700);
+        auto *view = new MarkdownView(&page);
+        view->setMarkdownStyle(MarkdownStyle::light());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PaintedArea painted(view);
+        bool repaintedPart = false;
+        for (qsizetype end = 1; end <= text.size(); end += 3) {
+            if (text.at(end - 1).isHighSurrogate())
+                ++end;
+            view->setMarkdown(text.left(end));
+            view->flush();
+            view->setGeometry(0, 0, width, view->heightForWidth(width));
+            painted.region = QRegion();
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents();
+            }
+            repaintedPart = repaintedPart || (!painted.region.isEmpty() && painted.region.boundingRect().top() > 40);
+            const QImage shown = page.screen()->grabWindow(page.winId()).toImage();
+            QImage fresh(shown.size(), shown.format());
+            fresh.fill(Qt::black);
+            page.render(&fresh);
+            const std::optional<QPoint> stale = firstStalePixel(shown, fresh);
+            QVERIFY2(!stale,
+                qPrintable(QStringLiteral("after %1 characters, at (%2, %3)")
+                               .arg(end)
+                               .arg(stale ? stale->x() : 0)
+                               .arg(stale ? stale->y() : 0)));
+        }
+        // The paragraph that grew was not repainted whole each time.
+        QVERIFY(repaintedPart);
     }
 
     void updatesArriveOncePerFrame()

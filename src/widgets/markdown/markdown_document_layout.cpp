@@ -76,9 +76,18 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
     update.firstChangedLeaf = keptEnd != _items.end() ? keptEnd->firstLeaf : int(_leaves.size());
     update.firstChangedItem = int(keptEnd - _items.begin());
     std::map<std::pair<int, int>, std::unique_ptr<MarkdownItem>> previous;
-    for (auto it = keptEnd; it != _items.end(); ++it)
+    // What stood at each place before: an item shows as it did only in the place it had.
+    std::vector<const MarkdownItem *> formerAt;
+    for (auto it = keptEnd; it != _items.end(); ++it) {
+        formerAt.push_back(it->item.get());
         previous.emplace(std::pair(it->block, it->slot), std::move(it->item));
+    }
     _items.erase(keptEnd, _items.end());
+    bool differs = false;
+    const auto stoodHere = [&](const MarkdownItem *item) {
+        const std::size_t place = _items.size() - std::size_t(update.firstChangedItem);
+        return place < formerAt.size() && formerAt[place] == item;
+    };
 
     MarkdownFlattener flattener(*_style, _pageDirection);
     for (std::size_t b = firstBlock; b < blocks.size(); ++b) {
@@ -90,12 +99,17 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
             if (reuse && predecessor != nullptr && predecessor->spec() == specs[s]) {
                 entry.item = std::move(old->second);
                 previous.erase(old);
+                if (!differs && !stoodHere(entry.item.get())) {
+                    differs = true;
+                    update.firstRepaintedItem = int(_items.size());
+                }
             } else {
                 const bool sameKind = reuse && predecessor != nullptr && predecessor->spec().kind == specs[s].kind;
                 entry.item = _factory->create(std::move(specs[s]), sameKind ? predecessor : nullptr);
-                if (update.rebuiltItems == 0) {
+                if (!differs) {
+                    differs = true;
                     update.firstRepaintedItem = int(_items.size());
-                    if (sameKind)
+                    if (sameKind && stoodHere(predecessor))
                         update.keptHeight
                             = keptHeight(*predecessor, *entry.item, contentWidth(entry.item->spec(), _width));
                 }
@@ -108,7 +122,7 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
             _items.push_back(std::move(entry));
         }
     }
-    if (update.rebuiltItems == 0)
+    if (!differs)
         update.firstRepaintedItem = int(_items.size());
     for (const auto &[key, item] : previous) {
         if (item)

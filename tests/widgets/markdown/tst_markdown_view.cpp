@@ -149,37 +149,56 @@ private Q_SLOTS:
     // and the new text part); what the window then shows is what a fresh paint of everything shows.
     void growingTextShowsWhatAFreshPaintShows_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::newRow("prose with emphasis, code, a link and numbers") << QStringLiteral(
-            "Intro line.\n\nThe service answers each request with a **streamed reply** that grows "
-            "word by word, with `inline code`, a [link](https://example.com/a) and figures such as "
-            "1,250.75 or (42%) at the ends of lines; *emphasis that runs over the edge of a line* "
-            "ends here. Done: 3 + 4 = 7.") << Qt::LeftToRight;
+        // The text three characters at a time.
+        const auto growing = [](const QString &text) {
+            QStringList steps;
+            for (qsizetype end = 1; end <= text.size(); end += 3) {
+                if (text.at(end - 1).isHighSurrogate())
+                    ++end;
+                steps.append(text.left(end));
+            }
+            return steps;
+        };
+        QTest::newRow("prose with emphasis, code, a link and numbers") << growing(
+            QStringLiteral("Intro line.\n\nThe service answers each request with a **streamed reply** that grows "
+                           "word by word, with `inline code`, a [link](https://example.com/a) and figures such as "
+                           "1,250.75 or (42%) at the ends of lines; *emphasis that runs over the edge of a line* "
+                           "ends here. Done: 3 + 4 = 7.")) << Qt::LeftToRight;
         // clang-format off
         QTest::newRow("Persian with English words and digits")
-            << QString::fromUtf8("مقدمه\n\nاین پاسخ به صورت جریانی ارسال می‌شود و با کلمه‌های English و "
+            << growing(QString::fromUtf8("مقدمه\n\nاین پاسخ به صورت جریانی ارسال می‌شود و با کلمه‌های English و "
                                  "اعداد ۱۲۳ و 456 در میان متن، **بخش پررنگ** و `code` ادامه پیدا می‌کند تا "
-                                 "چند خط را پر کند. (پایان) 2024.")
+                                 "چند خط را پر کند. (پایان) 2024."))
             << Qt::RightToLeft;
         // clang-format on
         QTest::newRow("English inside a right-to-left page, neutral endings")
-            << QString::fromUtf8("Some English text on a Persian page, then فارسی again, then numbers 12 34 "
-                                 "56 ... and !!! before more words come along to wrap the line further.")
+            << growing(QString::fromUtf8("Some English text on a Persian page, then فارسی again, then numbers 12 34 "
+                                         "56 ... and !!! before more words come along to wrap the line further."))
             << Qt::RightToLeft;
-        QTest::newRow("a word longer than a line") << QStringLiteral(
-            "Start of a paragraph with an address "
-            "https://example.com/a/very/long/path/that/does/not/fit/on/one/line/at/all/and/keeps/going "
-            "and words after it.") << Qt::LeftToRight;
-        QTest::newRow("hard breaks and a list")
-            << QStringLiteral("First line  \nsecond line of the same paragraph  \nthird one\n\n- item one grows "
-                              "and grows over the edge\n- item two")
-            << Qt::LeftToRight;
+        QTest::newRow("a word longer than a line") << growing(
+            QStringLiteral("Start of a paragraph with an address "
+                           "https://example.com/a/very/long/path/that/does/not/fit/on/one/line/at/all/and/keeps/going "
+                           "and words after it.")) << Qt::LeftToRight;
+        QTest::newRow("hard breaks and a list") << growing(
+            QStringLiteral("First line  \nsecond line of the same paragraph  \nthird one\n\n- item one grows "
+                           "and grows over the edge\n- item two"))
+                                                << Qt::LeftToRight;
+        // An item above the growing paragraph is dropped (the reply's cleaner takes back a repeat):
+        // the paragraph moves up, so none of its lines is where it was.
+        const QString list = QStringLiteral("Intro\n\n- one\n- two\n- three\n\n");
+        const QString last = QStringLiteral("The last paragraph grows on and on, over the edge of the line and "
+                                            "further, line after line, until it holds a few lines and more");
+        QStringList dropped = growing(list + last.left(100));
+        for (qsizetype end = 100; end <= last.size(); end += 4)
+            dropped.append(QStringLiteral("Intro\n\n- one\n- two\n\n") + last.left(end));
+        QTest::newRow("an item above a growing paragraph is dropped") << dropped << Qt::LeftToRight;
     }
 
     void growingTextShowsWhatAFreshPaintShows()
     {
-        QFETCH(QString, text);
+        QFETCH(QStringList, steps);
         QFETCH(Qt::LayoutDirection, direction);
         constexpr int width = 260;
         QWidget page;
@@ -193,10 +212,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         PaintedArea painted(view);
         bool repaintedPart = false;
-        for (qsizetype end = 1; end <= text.size(); end += 3) {
-            if (text.at(end - 1).isHighSurrogate())
-                ++end;
-            view->setMarkdown(text.left(end));
+        for (const QString &step : steps) {
+            view->setMarkdown(step);
             view->flush();
             view->setGeometry(0, 0, width, view->heightForWidth(width));
             painted.region = QRegion();
@@ -212,7 +229,7 @@ private Q_SLOTS:
             const std::optional<QPoint> stale = firstStalePixel(shown, fresh);
             QVERIFY2(!stale,
                 qPrintable(QStringLiteral("after %1 characters, at (%2, %3)")
-                               .arg(end)
+                               .arg(step.size())
                                .arg(stale ? stale->x() : 0)
                                .arg(stale ? stale->y() : 0)));
         }

@@ -138,7 +138,9 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
     for (std::size_t i = std::size_t(update.firstChangedLeaf); i < _leaves.size(); ++i)
         _leaves[i]->setIndex(int(i));
     _positionsDirty = true;
-    _refineCursor = 0;
+    // Idle layout goes on from where it was, or from the first item built anew: a growing reply
+    // would otherwise walk all its items again after each piece.
+    _refineCursor = std::min(_refineCursor, std::size_t(update.firstChangedItem));
 }
 
 void MarkdownDocumentLayout::setWidth(qreal width)

@@ -286,7 +286,9 @@ void MarkdownView::positionHosts()
         }
         host->setGeometry(_document.itemRect(i).toAlignedRect());
         host->sync();
-        host->show();
+        // Showing a shown widget still polishes it and walks its children.
+        if (host->isHidden())
+            host->show();
     }
 }
 

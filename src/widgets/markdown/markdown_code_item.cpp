@@ -155,18 +155,25 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(_style->codeBorder, 1));
     painter.setBrush(_style->codeBackground);
+    // The border on whole pixels: crisp rather than spread over two rows, and drawn as plain rows
+    // between corners copied from images.
+    const QRectF frame(QPointF(std::round(panel.left()), std::round(panel.top())),
+        QPointF(std::round(panel.right()), std::round(panel.bottom())));
     drawTallRoundedRect(
-        painter, panel.adjusted(0.5, 0.5, -0.5, -0.5), _style->codeRadius, context.clip.top(), context.clip.bottom());
+        painter, frame.adjusted(0.5, 0.5, -0.5, -0.5), _style->codeRadius, context.clip.top(), context.clip.bottom());
     if (!spec().info.isEmpty()) {
         QFont labelFont = _style->codeFont;
         labelFont.setPixelSize(std::max(9, labelFont.pixelSize() - 1));
         painter.setFont(labelFont);
         painter.setPen(_style->codeHeaderTextColor);
         const QRectF label(panel.left() + _style->codePadding, panel.top(), panel.width() / 2, codeTop());
-        const QString elided = QFontMetricsF(labelFont).elidedText(spec().info, Qt::ElideRight, label.width());
+        if (label.width() != _labelWidth) {
+            _labelWidth = label.width();
+            _fittedLabel = QFontMetricsF(labelFont).elidedText(spec().info, Qt::ElideRight, label.width());
+        }
         // Code is left to right on every page, its language label included.
         painter.setLayoutDirection(Qt::LeftToRight);
-        painter.drawText(label, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, elided);
+        painter.drawText(label, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, _fittedLabel);
     }
     const QRectF codeArea(panel.left() + 1, panel.top() + codeTop(), panel.width() - 2,
         qreal(_lines.size()) * _lineBox + _style->codePadding / 2);

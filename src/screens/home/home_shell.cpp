@@ -14,6 +14,7 @@
 #include "screens/plans/plans_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/support/support_dialog.h"
+#include "widgets/chat/message_list_view.h"
 #include "widgets/composer/composer_bar.h"
 #include "widgets/shortcuts_dialog.h"
 #include "widgets/sidebar/zelko_sidebar.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int appBarHeight = 56;
 constexpr int newChatIconSize = 22;
+// After the first frame, before the user is likely to have chosen a conversation.
+constexpr int warmUpDelayMs = 100;
 
 QToolButton *appBarButton(const char *name, ZelkoIconKind icon, int iconSize)
 {
@@ -166,6 +170,8 @@ void HomeShell::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     _focusComposer();
+    if (!std::exchange(_warmedUp, true))
+        QTimer::singleShot(warmUpDelayMs, _chatArea->messageList(), &MessageListView::warmUp);
 }
 
 void HomeShell::_refresh()

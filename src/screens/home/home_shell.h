@@ -68,6 +68,7 @@ private:
     DrawerOverlay *_drawer;
     PageStack *_pages;
     QShortcut *_escape;
+    bool _warmedUp = false;
 };
 
 } // namespace zelko

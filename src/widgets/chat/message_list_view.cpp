@@ -2,6 +2,7 @@
 
 #include "core/content/app_strings.h"
 #include "providers/app_state.h"
+#include "widgets/chat/chat_warm_up.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/message_height_estimate.h"
 #include "widgets/chat/message_scroll_area.h"
@@ -551,6 +552,11 @@ void MessageListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     _layout(_anchor());
+}
+
+void MessageListView::warmUp()
+{
+    warmUpChatRendering(_state, _probeHost, isVisible() ? width() : window()->width());
 }
 
 void MessageListView::changeEvent(QEvent *event)

@@ -38,6 +38,9 @@ public:
     explicit MessageListView(AppState &state, QWidget *parent = nullptr);
     ~MessageListView() override;
 
+    // Makes ready, in a few tens of milliseconds, what showing the first conversation needs (see
+    // warmUpChatRendering).
+    void warmUp();
     QScrollBar *scrollBar() const;
     QWidget *viewport() const;
     bool stickToBottom() const { return _stickToBottom; }

@@ -1,4 +1,5 @@
 #include "core/theme/zelko_theme.h"
+#include "support/stale_pixel.h"
 #include "widgets/chat/chat_script.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/message_list_view.h"
@@ -62,24 +63,6 @@ std::pair<int, int> firstShown(const MessageListView &list)
             return { i, bubble->y() };
     }
     return { -1, 0 };
-}
-
-// The first pixel where two frames differ by more than antialiasing does.
-std::optional<QPoint> firstStalePixel(const QImage &shown, const QImage &fresh)
-{
-    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
-    const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int apart = std::max({ std::abs(qRed(left[x]) - qRed(right[x])),
-                std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x])) });
-            if (apart > 8)
-                return QPoint(x, y);
-        }
-    }
-    return std::nullopt;
 }
 
 QCoro::Task<void> sendInBackground(AppState *state, QString prompt)

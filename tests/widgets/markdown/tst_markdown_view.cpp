@@ -1,3 +1,4 @@
+#include "support/stale_pixel.h"
 #include "widgets/markdown/markdown_code_block_view.h"
 #include "widgets/markdown/markdown_code_item.h"
 #include "widgets/markdown/markdown_view.h"
@@ -19,6 +20,7 @@
 #include <optional>
 
 using namespace zelko;
+using namespace zelko::testing;
 
 namespace {
 
@@ -57,25 +59,6 @@ struct Page
     std::unique_ptr<QWidget> page;
     MarkdownView *view = nullptr;
 };
-
-// The first pixel where what the window shows differs from a fresh paint by more than the shade or
-// two that antialiased edges painted in pieces may differ by.
-std::optional<QPoint> firstStalePixel(const QImage &shown, const QImage &fresh)
-{
-    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
-    const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int apart = std::max({ std::abs(qRed(left[x]) - qRed(right[x])),
-                std::abs(qGreen(left[x]) - qGreen(right[x])), std::abs(qBlue(left[x]) - qBlue(right[x])) });
-            if (apart > 8)
-                return QPoint(x, y);
-        }
-    }
-    return std::nullopt;
-}
 
 // Collects what a widget is asked to repaint.
 class PaintedArea : public QObject

@@ -51,7 +51,8 @@ bool onWholeDevicePixels(const QPainter &painter)
 // A corner of a card, drawn once into an image of the corner's own columns and rows and copied from
 // then on: even a small antialiased shape costs tens of microseconds to draw, and a streamed reply
 // repaints the bottom corners of its card (and of its shadow's rings) on every update. The image is
-// drawn at the same offset from the pixel grid as the card, so it holds the same pixels.
+// drawn at the same offset from the pixel grid as the card, so it holds the same pixels. Cards are
+// painted by widgets, on the GUI thread only, which alone uses the collection.
 const QImage &cornerImage(const QPainter &painter, const QRect &area, const QRectF &rounded, qreal radius)
 {
     // Where the corner lies in its image, to the fraction of a pixel, its size and its colours.

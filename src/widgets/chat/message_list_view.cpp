@@ -556,6 +556,10 @@ void MessageListView::showEvent(QShowEvent *event)
 
 void MessageListView::warmUp()
 {
+    // Once anything is shown or on its way, its own first paint does the same, and a warm-up then
+    // would only hold that back.
+    if (!_rows.empty() || _state.isSending() || _state.isLoadingConversation())
+        return;
     warmUpChatRendering(_state, _probeHost, isVisible() ? width() : window()->width());
 }
 

@@ -39,7 +39,7 @@ public:
     ~MessageListView() override;
 
     // Makes ready, in a few tens of milliseconds, what showing the first conversation needs (see
-    // warmUpChatRendering).
+    // warmUpChatRendering); only while the list is empty and nothing is being sent or loaded.
     void warmUp();
     QScrollBar *scrollBar() const;
     QWidget *viewport() const;

@@ -101,14 +101,15 @@ void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, q
     // Between the corners, the rows of a band are plain: the pen's row along the edge and the fill
     // below or above it. Each corner is a small rounded rectangle with the same corner, clipped to the
     // corner's own columns (an antialiased shape costs by the length of its outline, and the straight
-    // edges of a wide card would be most of it), and copied from an image where the painter allows.
+    // edges of a wide card would be most of it), and copied from an image where the painter draws it
+    // as the image holds it.
     const bool gridEdges = pen.style() != Qt::NoPen && onHalfPixel(shape.top()) && onHalfPixel(shape.bottom());
     const qreal leftEnd = std::ceil(shape.left() + radius + 1);
     const qreal rightStart = std::floor(shape.right() - radius - 1);
     const qreal corner = 2 * radius + 8;
     const Qt::BrushStyle brushStyle = painter.brush().style();
-    const bool copyCorners = onWholeDevicePixels(painter) && painter.opacity() == 1
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+    const bool copyCorners = painter.testRenderHint(QPainter::Antialiasing) && onWholeDevicePixels(painter)
+        && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && (brushStyle == Qt::NoBrush || brushStyle == Qt::SolidPattern);
     const auto drawClipped = [&](const QRectF &clip, const QRectF &rounded) {
         painter.save();

@@ -16,12 +16,13 @@ struct Look
     QBrush brush;
 };
 
-QImage painted(const Look &look, const QRect &band, qreal opacity, const std::function<void(QPainter &)> &draw)
+QImage painted(
+    const Look &look, const QRect &band, qreal opacity, bool antialiased, const std::function<void(QPainter &)> &draw)
 {
     QImage image(260, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(look.background);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setClipRect(band);
     painter.setPen(look.pen);
     painter.setBrush(look.brush);
@@ -62,6 +63,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("look");
         QTest::addColumn<QRect>("band");
         QTest::addColumn<qreal>("opacity");
+        QTest::addColumn<bool>("antialiased");
         const QList<std::pair<const char *, QRect>> bands { { "whole", QRect(0, 0, 260, 200) },
             { "top corners", QRect(0, 0, 260, 24) }, { "through the top corners", QRect(0, 17, 260, 9) },
             { "middle", QRect(0, 60, 260, 40) }, { "bottom corners", QRect(0, 150, 260, 50) },
@@ -76,12 +78,17 @@ private Q_SLOTS:
             for (const auto &[shapeName, shape, radius] : shapes) {
                 for (const auto &[bandName, band] : bands)
                     QTest::addRow("%s, look %d, %s", shapeName, look, bandName)
-                        << shape << radius << look << band << 1.0;
+                        << shape << radius << look << band << 1.0 << true;
             }
         }
-        // A painter that fades what it draws draws each corner rather than copying it.
-        for (const auto &[bandName, band] : bands)
-            QTest::addRow("card, faded, %s", bandName) << QRectF(10.5, 10.5, 220, 150) << 14.0 << 0 << band << 0.6;
+        // A painter that fades what it draws, or draws without antialiasing, draws each corner rather
+        // than copying it.
+        for (const auto &[bandName, band] : bands) {
+            QTest::addRow("card, faded, %s", bandName)
+                << QRectF(10.5, 10.5, 220, 150) << 14.0 << 0 << band << 0.6 << true;
+            QTest::addRow("card, aliased, %s", bandName)
+                << QRectF(10.5, 10.5, 220, 150) << 14.0 << 0 << band << 1.0 << false;
+        }
     }
 
     void matchesARoundedRectInAnyBand()
@@ -91,6 +98,7 @@ private Q_SLOTS:
         QFETCH(int, look);
         QFETCH(QRect, band);
         QFETCH(qreal, opacity);
+        QFETCH(bool, antialiased);
         QColor shade(Qt::black);
         shade.setAlphaF(0.035f);
         const Look looks[] = {
@@ -100,9 +108,9 @@ private Q_SLOTS:
             { QColor(0x21, 0x21, 0x21), QPen(QColor(0x3A, 0x3A, 0x3A), 1), QBrush(QColor(0x3A, 0x3A, 0x3A)) },
         };
         const Look &chosen = looks[look];
-        const QImage plain
-            = painted(chosen, band, opacity, [&](QPainter &p) { p.drawRoundedRect(shape, radius, radius); });
-        const QImage tall = painted(chosen, band, opacity,
+        const QImage plain = painted(
+            chosen, band, opacity, antialiased, [&](QPainter &p) { p.drawRoundedRect(shape, radius, radius); });
+        const QImage tall = painted(chosen, band, opacity, antialiased,
             [&](QPainter &p) { zelko::drawTallRoundedRect(p, shape, radius, band.top(), band.bottom() + 1); });
         const std::optional<QPoint> at = firstDifference(plain, tall);
         QVERIFY2(!at, qPrintable(QStringLiteral("differs at (%1, %2)").arg(at ? at->x() : 0).arg(at ? at->y() : 0)));

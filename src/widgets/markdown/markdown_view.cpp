@@ -107,11 +107,13 @@ void MarkdownView::apply()
     rebindHosts(update);
     _focusedLink = -1;
     updateIdealWidth();
-    if (selectedUpTo >= update.firstChangedLeaf) {
+    // A selection reaching into what changed goes, and so does its highlight, wherever it was.
+    const bool selectionGone = selectedUpTo >= update.firstChangedLeaf;
+    if (selectionGone) {
         _selection.clear();
         Q_EMIT selectionChanged();
     }
-    afterLayoutChange(update.firstChangedItem, repaintTop(update));
+    afterLayoutChange(update.firstChangedItem, selectionGone ? 0 : repaintTop(update));
     layoutVisible();
     scheduleRefine();
     announceTextChange();

@@ -450,6 +450,30 @@ private Q_SLOTS:
         QCOMPARE(view.selectedText(), QStringLiteral("first"));
     }
 
+    // A selection in a paragraph that then grows goes, highlight and all, though most of the
+    // paragraph's lines are kept as they were painted.
+    void selectionInAGrowingParagraphLeavesNoHighlight()
+    {
+        const QString text = QStringLiteral("intro\n\n") + QStringLiteral("words on many lines ").repeated(12);
+        Page shown(text, 300);
+        MarkdownView &view = *shown.view;
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, shown.firstLine(1, 20));
+        QVERIFY(view.hasSelection());
+        QCoreApplication::processEvents();
+        view.setMarkdown(text + QStringLiteral("and more"));
+        view.flush();
+        QVERIFY(!view.hasSelection());
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+        const QImage onScreen = shown.page->screen()->grabWindow(shown.page->winId()).toImage();
+        QImage fresh(onScreen.size(), onScreen.format());
+        fresh.fill(Qt::black);
+        shown.page->render(&fresh);
+        QVERIFY(!firstStalePixel(onScreen, fresh));
+    }
+
     void pageDirectionDecidesNeutralParagraphs()
     {
         Page shown(QStringLiteral("123 456"), 400, Qt::RightToLeft);

@@ -4,7 +4,6 @@
 #include "widgets/chat/message_bubble.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <memory>

@@ -595,6 +595,8 @@ private Q_SLOTS:
         const QString alpha = makeConversation(QStringLiteral("Alpha"));
         QVERIFY(!alpha.isEmpty());
         QVERIFY(_service->restart({ QStringLiteral("--stall-after"), QStringLiteral("1") }));
+        // A prompt is refused while the state is busy; on a loaded machine it may still be settling.
+        QTRY_VERIFY(!_state->isSending() && !_state->isLoadingConversation());
         _state->sendPrompt(QStringLiteral("tell me a story"));
         QTRY_VERIFY(_state->isSending());
         follow();

@@ -96,6 +96,13 @@ void MarkdownCodeBlockView::copyCode()
     Q_EMIT copied(text);
 }
 
+void MarkdownCodeBlockView::reuseFor(MarkdownItem *item)
+{
+    MarkdownSideScrollHost::reuseFor(item);
+    // "Copied" was about the last block's code.
+    _copyButton->setIcon(_copyIcon);
+}
+
 void MarkdownCodeBlockView::sync()
 {
     MarkdownSideScrollHost::sync();

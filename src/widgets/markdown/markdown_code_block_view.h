@@ -32,6 +32,7 @@ public:
     QToolButton *copyButton() const { return _copyButton; }
     QString code() const;
     void copyCode();
+    void reuseFor(MarkdownItem *item) override;
     void sync() override;
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "widgets/markdown/markdown_item.h"
 
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -42,6 +43,19 @@ void MarkdownSideScrollHost::_makeScrollBar()
 void MarkdownSideScrollHost::bind(MarkdownItem *item)
 {
     _item = item;
+}
+
+void MarkdownSideScrollHost::reuseFor(MarkdownItem *item)
+{
+    bind(item);
+    if (_scrollBar == nullptr)
+        return;
+    // The bar still holds the last block's position: left there, the range sync sets for this
+    // block could clamp it and hand the clamped value to this block as its own.
+    const QSignalBlocker quiet(_scrollBar);
+    _scrollBar->setValue(0);
+    // Sync shows it again if this block needs it.
+    _scrollBar->hide();
 }
 
 void MarkdownSideScrollHost::sync()

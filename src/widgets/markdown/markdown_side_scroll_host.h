@@ -22,6 +22,8 @@ public:
 
     // The view rebinds the host when a growing block is rebuilt, so the scroll position stays.
     void bind(MarkdownItem *item);
+    // Binds the host to another block, as if made for it.
+    virtual void reuseFor(MarkdownItem *item);
     MarkdownItem *item() const { return _item; }
     // Made the first time the content is wider than the view: most blocks never need one, and a
     // reply that streams many code blocks would otherwise make and style a bar for each.

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleHints>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -237,29 +238,91 @@ void MarkdownView::ensureHosts(qreal top, qreal bottom)
 {
     if (bottom < top)
         return;
-    int firstCreated = -1;
+    int firstToPlace = -1;
     for (int i = std::max(0, _document.itemAt(top)); i < _document.itemCount(); ++i) {
         if (_document.itemTop(i) - _document.item(i).spec().spaceAbove > bottom)
             break;
         MarkdownItem &item = _document.item(i);
         MarkdownSideScroll *scroll = item.sideScroll();
-        if (scroll == nullptr || _hosts.count(&item) > 0)
+        if (scroll == nullptr)
             continue;
+        if (const auto found = _hosts.find(&item); found != _hosts.end()) {
+            // Made before its block was laid out, it waits hidden until placed; laying a block out
+            // at its estimated height moves nothing, so nothing else would place it.
+            if (found->second->isHidden() && firstToPlace < 0 && item.isLaidOutAt(_document.contentWidth(i, width())))
+                firstToPlace = i;
+            continue;
+        }
         const bool isCode = item.spec().kind == MarkdownItemKind::Code;
         // A table needs its widget only when it is wider than the view.
         if (!isCode && (!item.isLaidOutAt(_document.contentWidth(i, width())) || scroll->scrollRange() <= 0))
             continue;
-        MarkdownSideScrollHost *host = isCode ? _document.codeBuilder().createView(this)
-                                              : new MarkdownSideScrollHost(this, _document.style()->scrollBarColor);
-        host->bind(&item);
-        connect(host, &MarkdownSideScrollHost::scrolled, this, qOverload<>(&QWidget::update));
+        MarkdownSideScrollHost *host = takeFarHost(isCode);
+        if (host != nullptr) {
+            host->reuseFor(&item);
+        } else {
+            host = isCode ? _document.codeBuilder().createView(this)
+                          : new MarkdownSideScrollHost(this, _document.style()->scrollBarColor);
+            host->bind(&item);
+            connect(host, &MarkdownSideScrollHost::scrolled, this, qOverload<>(&QWidget::update));
+        }
         _hosts.emplace(&item, host);
-        if (firstCreated < 0)
-            firstCreated = i;
+        if (firstToPlace < 0)
+            firstToPlace = i;
     }
-    if (firstCreated >= 0) {
-        _hostsFrom = std::min(_hostsFrom, firstCreated);
+    if (firstToPlace >= 0) {
+        _hostsFrom = std::min(_hostsFrom, firstToPlace);
         positionHosts();
+        orderHostFocus();
+    }
+}
+
+MarkdownSideScrollHost *MarkdownView::takeFarHost(bool code)
+{
+    const QRect visible = visibleRect();
+    if (visible.isEmpty() || _hosts.empty())
+        return nullptr;
+    // Hosts are made within hostMargin of the view and taken back only beyond twice that, so a
+    // small scroll back and forth does not pass one host between two blocks.
+    const int firstKept = _document.itemAt(visible.top() - 2 * hostMargin);
+    const int lastKept = _document.itemAt(visible.bottom() + 2 * hostMargin);
+    const QWidget *focused = QApplication::focusWidget();
+    const auto take = [&](int index) -> MarkdownSideScrollHost * {
+        const auto found = _hosts.find(&_document.item(index));
+        if (found == _hosts.end())
+            return nullptr;
+        MarkdownSideScrollHost *host = found->second;
+        if ((qobject_cast<MarkdownCodeBlockView *>(host) != nullptr) != code
+            || (focused != nullptr && (host == focused || host->isAncestorOf(focused))))
+            return nullptr;
+        _hosts.erase(found);
+        return host;
+    };
+    for (int i = 0; i < firstKept; ++i) {
+        if (MarkdownSideScrollHost *host = take(i))
+            return host;
+    }
+    for (int i = lastKept + 1; i < _document.itemCount(); ++i) {
+        if (MarkdownSideScrollHost *host = take(i))
+            return host;
+    }
+    return nullptr;
+}
+
+void MarkdownView::orderHostFocus()
+{
+    // Hosts are made and reused as the view scrolls, in no particular order; Tab should still
+    // reach their controls from the top of the reply down.
+    // Only the copy buttons take focus.
+    QWidget *previous = nullptr;
+    for (int i = 0; i < _document.itemCount() && !_hosts.empty(); ++i) {
+        const auto found = _hosts.find(&_document.item(i));
+        const auto *code = found != _hosts.end() ? qobject_cast<MarkdownCodeBlockView *>(found->second) : nullptr;
+        if (code == nullptr)
+            continue;
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, code->copyButton());
+        previous = code->copyButton();
     }
 }
 
@@ -415,7 +478,10 @@ void MarkdownView::paintEvent(QPaintEvent *event)
         item.paint(painter, rect.topLeft(), context);
         const bool wantsHost = item.spec().kind == MarkdownItemKind::Code
             || (item.sideScroll() != nullptr && item.sideScroll()->scrollRange() > 0);
-        missingHost = missingHost || (wantsHost && _hosts.count(&item) == 0);
+        if (wantsHost) {
+            const auto found = _hosts.find(&item);
+            missingHost = missingHost || found == _hosts.end() || found->second->isHidden();
+        }
     }
     // Geometry and child widgets change after painting, not during it.
     if (changed >= 0)

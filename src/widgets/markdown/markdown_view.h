@@ -62,7 +62,8 @@ public:
 
     const MarkdownViewStats &stats() const { return _stats; }
     MarkdownDocumentLayout &document() { return _document; }
-    // The widget of each code block or wide table near the visible area, top to bottom.
+    // The widget of each code block or wide table near the visible area, top to bottom. Widgets of
+    // blocks far from it are reused for the blocks that come into view.
     QList<MarkdownSideScrollHost *> sideScrollHosts() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -122,6 +123,10 @@ private:
     void scheduleHosts(qreal top, qreal bottom);
     void ensureHosts(qreal top, qreal bottom);
     void ensurePendingHosts();
+    // A host of that kind whose item lies far outside the visible part, taken out of use; null
+    // when there is none.
+    MarkdownSideScrollHost *takeFarHost(bool code);
+    void orderHostFocus();
     void positionHostsLater();
     void positionHosts();
     void rebindHosts(const MarkdownUpdate &update);

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -253,6 +254,114 @@ private Q_SLOTS:
         QCOMPARE(item->height(),
             item->codeTop() + item->lineBox() + MarkdownStyle::light().codePadding
                 + MarkdownStyle::light().sideScrollBarHeight);
+    }
+
+    // A long reply does not keep a widget for every code block it has shown: widgets of blocks far
+    // out of view go to the blocks that come into it, with nothing of the last block left on them.
+    void farCodeBlocksLendTheirWidgets()
+    {
+        constexpr int blocks = 40;
+        QString reply;
+        QStringList codes;
+        for (int i = 0; i < blocks; ++i) {
+            // One line each, too wide for the view, the first the widest.
+            codes.append(QStringLiteral("call_%1(%2);").arg(i).arg(QStringLiteral("argument, ").repeated(blocks - i)));
+            reply += QStringLiteral("Step %1:\n\n```c\n%2\n```\n\n").arg(i).arg(codes.last());
+        }
+        QWidget window;
+        window.resize(400, 300);
+        auto *view = new MarkdownView(&window);
+        view->setMarkdown(reply);
+        view->flush();
+        view->setGeometry(0, 0, 400, view->heightForWidth(400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->layoutAll();
+        view->resize(400, view->heightForWidth(400));
+
+        const auto codeViews = [view] {
+            // Widgets of blocks not laid out yet wait hidden.
+            QList<MarkdownCodeBlockView *> shown;
+            for (MarkdownSideScrollHost *host : view->sideScrollHosts()) {
+                if (host->isVisible())
+                    shown.append(qobject_cast<MarkdownCodeBlockView *>(host));
+            }
+            return shown;
+        };
+        QTRY_VERIFY(!codeViews().isEmpty());
+        MarkdownCodeBlockView *first = codeViews().front();
+        auto *firstItem = dynamic_cast<MarkdownCodeItem *>(first->item());
+        QVERIFY(firstItem != nullptr);
+        QCOMPARE(firstItem->code(), codes.front());
+        QTRY_VERIFY(first->scrollBar() != nullptr && first->scrollBar()->isVisible());
+        first->scrollBar()->setValue(first->scrollBar()->maximum());
+        const qreal firstOffset = firstItem->scrollOffset();
+        QVERIFY(firstOffset > 0);
+
+        // Scrolling down, a screen at a time.
+        QSet<const MarkdownItem *> served;
+        qsizetype most = 0;
+        const int bottom = view->height() - window.height();
+        for (int y = 0;; y = std::min(bottom, y + 250)) {
+            view->move(0, -y);
+            // Every block in sight gets its widget.
+            const auto allServed = [&] {
+                QSet<const MarkdownItem *> hosted;
+                for (MarkdownCodeBlockView *code : codeViews())
+                    hosted.insert(code->item());
+                MarkdownDocumentLayout &document = view->document();
+                for (int i = 0; i < document.itemCount(); ++i) {
+                    if (document.item(i).spec().kind == MarkdownItemKind::Code
+                        && document.itemRect(i).intersects(QRectF(0, y, 400, window.height()))
+                        && !hosted.contains(&document.item(i)))
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY(allServed());
+            const QList<MarkdownCodeBlockView *> shown = codeViews();
+            most = std::max(most, shown.size());
+            for (MarkdownCodeBlockView *code : shown) {
+                auto *item = dynamic_cast<MarkdownCodeItem *>(code->item());
+                QVERIFY(item != nullptr);
+                served.insert(item);
+                // Each widget shows its own block's place, not the one it had before.
+                if (code->scrollBar() != nullptr && code->scrollBar()->isVisible())
+                    QCOMPARE(code->scrollBar()->value(), qRound(item->scrollOffset()));
+                if (item != firstItem)
+                    QCOMPARE(item->scrollOffset(), 0.0);
+            }
+            if (y == bottom)
+                break;
+        }
+        QCOMPARE(served.size(), blocks);
+        // Only the blocks near the view hold widgets, however many the reply has.
+        QVERIFY2(most < blocks / 2, qPrintable(QString::number(most)));
+
+        // The last block's copy button copies the last block's code.
+        MarkdownCodeBlockView *last = codeViews().back();
+        QCOMPARE(dynamic_cast<MarkdownCodeItem *>(last->item())->code(), codes.back());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(last->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), codes.back());
+
+        // Back at the top, the first block is where it was left.
+        view->move(0, 0);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!codeViews().isEmpty() && codeViews().front()->item() == firstItem);
+        QTRY_COMPARE(codeViews().front()->scrollBar()->value(), qRound(firstOffset));
+
+        // Tab goes through the copy buttons from the top down.
+        const QList<MarkdownCodeBlockView *> shown = codeViews();
+        QList<QWidget *> buttons;
+        for (MarkdownCodeBlockView *code : shown)
+            buttons.append(code->copyButton());
+        QList<QWidget *> reached;
+        for (QWidget *next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
+            if (buttons.contains(next))
+                reached.append(next);
+        }
+        QCOMPARE(reached, buttons);
     }
 
     void codeLanguageLabelStaysLeftOnARightToLeftPage()

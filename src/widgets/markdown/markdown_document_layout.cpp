@@ -137,7 +137,7 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
     }
     for (std::size_t i = std::size_t(update.firstChangedLeaf); i < _leaves.size(); ++i)
         _leaves[i]->setIndex(int(i));
-    _positionsDirty = true;
+    _placedItems = std::min(_placedItems, std::size_t(update.firstChangedItem));
     // Idle layout goes on from where it was, or from the first item built anew: a growing reply
     // would otherwise walk all its items again after each piece.
     _refineCursor = std::min(_refineCursor, std::size_t(update.firstChangedItem));
@@ -148,7 +148,7 @@ void MarkdownDocumentLayout::setWidth(qreal width)
     if (qFuzzyCompare(width, _width))
         return;
     _width = width;
-    _positionsDirty = true;
+    _placedItems = 0;
     _refineCursor = 0;
 }
 
@@ -184,17 +184,22 @@ qreal MarkdownDocumentLayout::heightForWidth(qreal width) const
 
 void MarkdownDocumentLayout::ensurePositions()
 {
-    if (!_positionsDirty)
+    if (_placedItems >= _items.size() && _tops.size() == _items.size())
         return;
+    // Only the tops below the first item that moved or changed height are worked out again: a
+    // growing reply changes its last items many times a second, and it may hold thousands.
     _tops.resize(_items.size());
+    std::size_t from = std::min(_placedItems, _items.size());
     qreal y = 0;
-    for (std::size_t i = 0; i < _items.size(); ++i) {
+    if (from > 0)
+        y = _tops[from - 1] + _items[from - 1].item->heightAt(contentWidth(int(from - 1), _width));
+    for (std::size_t i = from; i < _items.size(); ++i) {
         y += _items[i].item->spec().spaceAbove;
         _tops[i] = y;
         y += _items[i].item->heightAt(contentWidth(int(i), _width));
     }
     _bottom = y;
-    _positionsDirty = false;
+    _placedItems = _items.size();
 }
 
 qreal MarkdownDocumentLayout::height()
@@ -243,7 +248,7 @@ bool MarkdownDocumentLayout::layoutItem(std::size_t index, qreal bottom, QDeadli
     const qreal estimate = target.estimateHeight(width);
     const bool changed = !qFuzzyCompare(target.layoutPart(width, bottom, deadline), estimate);
     if (changed)
-        _positionsDirty = true;
+        _placedItems = std::min(_placedItems, index);
     return changed;
 }
 

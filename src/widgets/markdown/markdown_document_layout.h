@@ -112,7 +112,9 @@ private:
     std::vector<Entry> _items;
     std::vector<qreal> _tops;
     qreal _bottom = 0;
-    bool _positionsDirty = true;
+    // Items from the first on whose tops in _tops, and heights, are as they were when placed; the
+    // rest (and _bottom) are placed again from the item before them.
+    std::size_t _placedItems = 0;
     qreal _width = 0;
     std::size_t _refineCursor = 0;
     std::vector<MarkdownLeaf *> _leaves;

@@ -540,6 +540,59 @@ private Q_SLOTS:
         QVERIFY(actual == expected);
     }
 
+    // Item tops are kept from one change to the next and worked out again only below what moved;
+    // after every kind of change they must be what adding up the items gives.
+    void positionsFollowEveryChange()
+    {
+        Document document(QString(), Qt::LeftToRight);
+        MarkdownDocumentLayout &layout = document.layout;
+        const auto placedRight = [&layout]() -> bool {
+            qreal y = 0;
+            for (int i = 0; i < layout.itemCount(); ++i) {
+                y += layout.item(i).spec().spaceAbove;
+                if (layout.itemTop(i) != y)
+                    return false;
+                y += layout.item(i).heightAt(layout.contentWidth(i, layout.width()));
+            }
+            return layout.height() == std::ceil(y);
+        };
+        const QStringList pieces {
+            QStringLiteral("## Title\n\nA paragraph that grows "),
+            QStringLiteral("long enough to wrap onto more lines than one at this width, and on.\n\n- one\n- two"),
+            QString::fromUtf8("\n\nمتن فارسی که ادامه پیدا می‌کند و چند خط می‌شود در این پهنا، و باز هم ادامه "
+                              "دارد."),
+            QStringLiteral("\n\n```c\nint x = 1;\n"),
+            QStringLiteral("int y = 2;\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"),
+            QStringLiteral("| 3 | a longer cell that wraps |\n\nThe end."),
+            // The last paragraph turns into a heading, with more space above it.
+            QStringLiteral("\n==="),
+        };
+        QString text;
+        for (const QString &piece : pieces) {
+            text += piece;
+            layout.setMarkdown(text);
+            QVERIFY(placedRight());
+            // As the view does: the bottom is laid out, the rest stays estimated.
+            layout.layoutRange(layout.height() - 120, layout.height());
+            QVERIFY(placedRight());
+        }
+        // The last item laid out by pieces from the top; a width with nothing laid out; one item at a
+        // time in the middle; an edit that drops items.
+        layout.refine(QDeadlineTimer(QDeadlineTimer::Forever), nullptr);
+        QVERIFY(placedRight());
+        layout.setWidth(380);
+        QVERIFY(placedRight());
+        for (int i = layout.itemCount() / 2; i < layout.itemCount(); ++i) {
+            layout.layoutRange(layout.itemTop(i), layout.itemTop(i));
+            QVERIFY(placedRight());
+        }
+        layout.setMarkdown(text.left(text.indexOf(QStringLiteral("- two"))));
+        QVERIFY(placedRight());
+        layout.setMarkdown(QString());
+        QCOMPARE(layout.itemCount(), 0);
+        QCOMPARE(layout.height(), 0.0);
+    }
+
     void lazyLayout()
     {
         QString markdown;

@@ -1,9 +1,46 @@
 #include "widgets/chat/message_scroll_area.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace zelko {
+
+namespace {
+
+// The bar's track is see-through, so each step of its handle (every update of a streaming reply)
+// repainted the widgets under it as well, five of them. It paints the list's background itself
+// instead, and so is opaque.
+class OpaqueScrollBar final : public QScrollBar
+{
+public:
+    explicit OpaqueScrollBar(const QWidget *background)
+        : QScrollBar(Qt::Vertical)
+        , _background(background)
+    { }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QScrollBar::event(event);
+        // The style sheet's polish clears the attribute; a new style polishes again.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return handled;
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), _background->palette().window());
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    const QWidget *_background;
+};
+
+} // namespace
 
 MessageScrollArea::MessageScrollArea(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -13,6 +50,7 @@ MessageScrollArea::MessageScrollArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
+    setVerticalScrollBar(new OpaqueScrollBar(viewport()));
     verticalScrollBar()->setSingleStep(40);
 }
 

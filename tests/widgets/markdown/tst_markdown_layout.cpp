@@ -559,8 +559,8 @@ private Q_SLOTS:
         const QStringList pieces {
             QStringLiteral("## Title\n\nA paragraph that grows "),
             QStringLiteral("long enough to wrap onto more lines than one at this width, and on.\n\n- one\n- two"),
-            QString::fromUtf8("\n\nمتن فارسی که ادامه پیدا می‌کند و چند خط می‌شود در این پهنا، و باز هم ادامه "
-                              "دارد."),
+            QStringLiteral("\n\n")
+                + QString::fromUtf8("متن فارسی که چند خط می‌شود، ").repeated(4),
             QStringLiteral("\n\n```c\nint x = 1;\n"),
             QStringLiteral("int y = 2;\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"),
             QStringLiteral("| 3 | a longer cell that wraps |\n\nThe end."),

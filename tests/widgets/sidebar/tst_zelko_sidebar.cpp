@@ -1,3 +1,4 @@
+#include "config/api_config.h"
 #include "core/content/app_strings.h"
 #include "core/theme/zelko_theme.h"
 #include "providers/state_fixture.h"
@@ -595,10 +596,14 @@ private Q_SLOTS:
         const QString alpha = makeConversation(QStringLiteral("Alpha"));
         QVERIFY(!alpha.isEmpty());
         QVERIFY(_service->restart({ QStringLiteral("--stall-after"), QStringLiteral("1") }));
+        // The restarted service listens on a port of its own.
+        QVERIFY(!ApiConfig::overrideServiceOrigin(_service->origin()));
         // A prompt is refused while the state is busy; on a loaded machine it may still be settling.
         QTRY_VERIFY(!_state->isSending() && !_state->isLoadingConversation());
         _state->sendPrompt(QStringLiteral("tell me a story"));
-        QTRY_VERIFY(_state->isSending());
+        // The service has taken the prompt once it names the new conversation; the reply then stalls.
+        QTRY_VERIFY(_state->activeConversationId().has_value());
+        QVERIFY(_state->isSending());
         follow();
         QTest::mouseClick(_sidebar->newChatButton(), Qt::LeftButton);
         QCOMPARE(_closes, 0);

@@ -345,9 +345,7 @@ void MessageListView::_layout(const Anchor &anchor)
 
     QScrollBar *bar = scrollBar();
     _adjustingScroll = true;
-    bar->setPageStep(height);
-    bar->setRange(0, std::max(0, _tops.back() + paddingY - height));
-    bar->setValue(offset);
+    _area->setScrollExtent(height, std::max(0, _tops.back() + paddingY - height), offset);
     _adjustingScroll = false;
     offset = bar->value();
 

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace zelko {
 
@@ -20,6 +22,19 @@ public:
         , _background(background)
     { }
 
+    // The list sets the page, the range and the value together; the handle is judged once all
+    // three are set (a longer range alone moves it up a pixel, and the value back down).
+    void setExtent(int pageStep, int maximum, int value)
+    {
+        _settingExtent = true;
+        setPageStep(pageStep);
+        setRange(0, maximum);
+        setValue(value);
+        _settingExtent = false;
+        if (_handleMoved())
+            update();
+    }
+
 protected:
     bool event(QEvent *event) override
     {
@@ -34,10 +49,32 @@ protected:
     {
         QPainter(this).fillRect(event->rect(), _background->palette().window());
         QScrollBar::paintEvent(event);
+        _paintedHandle = _handle();
+    }
+
+    // A streaming reply changes the range and the value on every update, and mostly the handle
+    // does not move by a pixel: once it is down to its least length at the end, it never does.
+    // Those changes repaint nothing.
+    void sliderChange(SliderChange change) override
+    {
+        if (_settingExtent || (change != SliderOrientationChange && !_handleMoved()))
+            return;
+        QScrollBar::sliderChange(change);
     }
 
 private:
+    QRect _handle() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    bool _handleMoved() const { return _paintedHandle.isNull() || _handle() != _paintedHandle; }
+
     const QWidget *_background;
+    QRect _paintedHandle;
+    bool _settingExtent = false;
 };
 
 } // namespace
@@ -52,6 +89,11 @@ MessageScrollArea::MessageScrollArea(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     setVerticalScrollBar(new OpaqueScrollBar(viewport()));
     verticalScrollBar()->setSingleStep(40);
+}
+
+void MessageScrollArea::setScrollExtent(int pageStep, int maximum, int value)
+{
+    static_cast<OpaqueScrollBar *>(verticalScrollBar())->setExtent(pageStep, maximum, value);
 }
 
 bool MessageScrollArea::viewportEvent(QEvent *event)

@@ -14,6 +14,10 @@ class MessageScrollArea : public QAbstractScrollArea
 public:
     explicit MessageScrollArea(QWidget *parent = nullptr);
 
+    // Sets the vertical bar's page, range (from 0) and value at once, repainting the bar only if its
+    // handle moved.
+    void setScrollExtent(int pageStep, int maximum, int value);
+
 Q_SIGNALS:
     void viewportResized();
     void layoutRequested();

@@ -3,6 +3,7 @@
 #include "widgets/chat/chat_script.h"
 #include "widgets/chat/message_bubble.h"
 #include "widgets/chat/message_list_view.h"
+#include "widgets/chat/message_scroll_area.h"
 #include "widgets/chat/typing_indicator.h"
 #include "widgets/markdown/markdown_view.h"
 
@@ -69,6 +70,28 @@ QCoro::Task<void> sendInBackground(AppState *state, QString prompt)
 {
     co_await state->sendPrompt(std::move(prompt));
 }
+
+// Counts the events of one type its watched objects receive.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int *count)
+        : _type(type)
+        , _count(count)
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == _type)
+            ++*_count;
+        return false;
+    }
+
+private:
+    QEvent::Type _type;
+    int *_count;
+};
 
 } // namespace
 
@@ -292,6 +315,45 @@ private Q_SLOTS:
         compareFrames(++step);
         QVERIFY(matched);
         QVERIFY(step > 20);
+    }
+
+    // A streaming reply lengthens the list on every update: the bar repaints only when that moves its
+    // handle, which, down to its least length at the end, it no longer does.
+    void scrollBarRepaintsOnlyAMovedHandle()
+    {
+        MessageScrollArea area;
+        area.resize(300, 400);
+        QScrollBar *bar = area.verticalScrollBar();
+        bar->setPageStep(400);
+        bar->setRange(0, 20000);
+        bar->setValue(bar->maximum());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        int paints = 0;
+        EventCounter counter(QEvent::Paint, &paints);
+        bar->installEventFilter(&counter);
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::sendPostedEvents();
+        };
+        settle();
+        const QImage before = bar->grab().toImage();
+        paints = 0;
+
+        for (int step = 1; step <= 10; ++step) {
+            area.setScrollExtent(400, 20000 + 80 * step, 20000 + 80 * step);
+            settle();
+        }
+        QCOMPARE(paints, 0);
+        QCOMPARE(bar->grab().toImage(), before);
+        paints = 0;
+
+        bar->setValue(bar->maximum() / 2);
+        settle();
+        QCOMPARE(paints, 1);
+        bar->setRange(0, 1000);
+        settle();
+        QCOMPARE(paints, 2);
     }
 
     // Only the last reply, finished and with nothing being sent, has actions.

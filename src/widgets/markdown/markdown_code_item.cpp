@@ -161,12 +161,13 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
         QPointF(std::round(panel.right()), std::round(panel.bottom())));
     drawTallRoundedRect(
         painter, frame.adjusted(0.5, 0.5, -0.5, -0.5), _style->codeRadius, context.clip.top(), context.clip.bottom());
-    if (!spec().info.isEmpty()) {
+    const QRectF label(panel.left() + _style->codePadding, panel.top(), panel.width() / 2, codeTop());
+    // A streamed block is repainted at its bottom: its label is measured and drawn only when shown.
+    if (!spec().info.isEmpty() && label.intersects(context.clip)) {
         QFont labelFont = _style->codeFont;
         labelFont.setPixelSize(std::max(9, labelFont.pixelSize() - 1));
         painter.setFont(labelFont);
         painter.setPen(_style->codeHeaderTextColor);
-        const QRectF label(panel.left() + _style->codePadding, panel.top(), panel.width() / 2, codeTop());
         if (label.width() != _labelWidth) {
             _labelWidth = label.width();
             _fittedLabel = QFontMetricsF(labelFont).elidedText(spec().info, Qt::ElideRight, label.width());

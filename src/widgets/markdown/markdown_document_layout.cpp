@@ -176,10 +176,20 @@ qreal MarkdownDocumentLayout::contentLeft(int index) const
 
 qreal MarkdownDocumentLayout::heightForWidth(qreal width) const
 {
-    qreal total = 0;
-    for (std::size_t i = 0; i < _items.size(); ++i)
-        total += _items[i].item->spec().spaceAbove + _items[i].item->heightAt(contentWidth(int(i), width));
-    return std::ceil(total);
+    // At the laid-out width, the items already placed end where the last of them does: a growing
+    // reply is measured on every update, and only the items below them are added up. The sum runs
+    // as placing runs, so both give the same height.
+    std::size_t from = 0;
+    qreal y = 0;
+    if (width == _width)
+        from = std::min({ _placedItems, _tops.size(), _items.size() });
+    if (from > 0)
+        y = _tops[from - 1] + _items[from - 1].item->heightAt(contentWidth(int(from - 1), width));
+    for (std::size_t i = from; i < _items.size(); ++i) {
+        y += _items[i].item->spec().spaceAbove;
+        y += _items[i].item->heightAt(contentWidth(int(i), width));
+    }
+    return std::ceil(y);
 }
 
 void MarkdownDocumentLayout::ensurePositions()

@@ -546,7 +546,19 @@ private Q_SLOTS:
     {
         Document document(QString(), Qt::LeftToRight);
         MarkdownDocumentLayout &layout = document.layout;
-        const auto placedRight = [&layout]() -> bool {
+        const auto sumAt = [&layout](qreal width) {
+            qreal y = 0;
+            for (int i = 0; i < layout.itemCount(); ++i) {
+                y += layout.item(i).spec().spaceAbove;
+                y += layout.item(i).heightAt(layout.contentWidth(i, width));
+            }
+            return std::ceil(y);
+        };
+        // The measured height is asked for before the tops are placed again, as the view does.
+        const auto placedRight = [&layout, &sumAt]() -> bool {
+            if (layout.heightForWidth(layout.width()) != sumAt(layout.width())
+                || layout.heightForWidth(layout.width() - 100) != sumAt(layout.width() - 100))
+                return false;
             qreal y = 0;
             for (int i = 0; i < layout.itemCount(); ++i) {
                 y += layout.item(i).spec().spaceAbove;

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <optional>
+
 namespace zelko {
 
 namespace {
@@ -22,8 +24,10 @@ public:
         , _background(background)
     { }
 
-    // The list sets the page, the range and the value together; the handle is judged once all
-    // three are set (a longer range alone moves it up a pixel, and the value back down).
+    // The list sets the page, the range and the value together, and the bar repaints once, if its
+    // handle moved. A streaming reply changes the range and the value on every update, and mostly
+    // the handle does not move by a pixel; once it is down to its least length at the end, it never
+    // does, which is known without asking the style where it is.
     void setExtent(int pageStep, int maximum, int value)
     {
         _settingExtent = true;
@@ -31,7 +35,9 @@ public:
         setRange(0, maximum);
         setValue(value);
         _settingExtent = false;
-        if (_handleMoved())
+        const bool pinned = _painted && _painted->shortestAtEnd && pageStep == _painted->pageStep
+            && maximum >= _painted->maximum && value == maximum && size() == _painted->size;
+        if (!pinned && (!_painted || _handle() != _painted->handle))
             update();
     }
 
@@ -49,31 +55,49 @@ protected:
     {
         QPainter(this).fillRect(event->rect(), _background->palette().window());
         QScrollBar::paintEvent(event);
-        _paintedHandle = _handle();
+        _notePainted();
     }
 
-    // A streaming reply changes the range and the value on every update, and mostly the handle
-    // does not move by a pixel: once it is down to its least length at the end, it never does.
-    // Those changes repaint nothing.
     void sliderChange(SliderChange change) override
     {
-        if (_settingExtent || (change != SliderOrientationChange && !_handleMoved()))
-            return;
-        QScrollBar::sliderChange(change);
+        if (!_settingExtent)
+            QScrollBar::sliderChange(change);
     }
 
 private:
-    QRect _handle() const
+    struct Painted
+    {
+        QRect handle;
+        int maximum = 0;
+        int pageStep = 0;
+        QSize size;
+        // The handle was at the end and as short as it gets: a longer range with the value at its
+        // end shows the same handle (the length a range gives the handle only shrinks).
+        bool shortestAtEnd = false;
+    };
+
+    QRect _handle(int maximum, int value) const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
+        option.maximum = maximum;
+        option.sliderPosition = option.sliderValue = value;
         return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
     }
 
-    bool _handleMoved() const { return _paintedHandle.isNull() || _handle() != _paintedHandle; }
+    QRect _handle() const { return _handle(maximum(), value()); }
+
+    void _notePainted()
+    {
+        // A range so long that the handle's share of the groove is under a pixel.
+        constexpr int longRange = 1 << 24;
+        const QRect handle = _handle();
+        const bool atEnd = minimum() == 0 && value() == maximum();
+        _painted = Painted { handle, maximum(), pageStep(), size(), atEnd && handle == _handle(longRange, longRange) };
+    }
 
     const QWidget *_background;
-    QRect _paintedHandle;
+    std::optional<Painted> _painted;
     bool _settingExtent = false;
 };
 

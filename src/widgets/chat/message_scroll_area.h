@@ -14,8 +14,8 @@ class MessageScrollArea : public QAbstractScrollArea
 public:
     explicit MessageScrollArea(QWidget *parent = nullptr);
 
-    // Sets the vertical bar's page, range (from 0) and value at once, repainting the bar only if its
-    // handle moved.
+    // Sets the vertical bar's page, range (from 0) and value at once, repainting the bar unless its
+    // handle surely stays where it is.
     void setScrollExtent(int pageStep, int maximum, int value);
 
 Q_SIGNALS:

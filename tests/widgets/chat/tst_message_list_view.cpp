@@ -317,18 +317,16 @@ private Q_SLOTS:
         QVERIFY(step > 20);
     }
 
-    // A streaming reply lengthens the list on every update: the bar repaints only when that moves its
-    // handle, which, down to its least length at the end, it no longer does.
+    // A streaming reply lengthens the list on every update. The bar repaints while that moves its
+    // handle, and no longer once the handle is down to its least length at the end.
     void scrollBarRepaintsOnlyAMovedHandle()
     {
         MessageScrollArea area;
         area.resize(300, 400);
-        QScrollBar *bar = area.verticalScrollBar();
-        bar->setPageStep(400);
-        bar->setRange(0, 20000);
-        bar->setValue(bar->maximum());
+        area.setScrollExtent(400, 200, 200);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
         int paints = 0;
         EventCounter counter(QEvent::Paint, &paints);
         bar->installEventFilter(&counter);
@@ -337,21 +335,25 @@ private Q_SLOTS:
                 QCoreApplication::sendPostedEvents();
         };
         settle();
-        const QImage before = bar->grab().toImage();
-        paints = 0;
-
-        for (int step = 1; step <= 10; ++step) {
-            area.setScrollExtent(400, 20000 + 80 * step, 20000 + 80 * step);
+        const auto grown = [&](int maximum) {
+            const QImage before = bar->grab().toImage();
+            paints = 0;
+            area.setScrollExtent(400, maximum, maximum);
             settle();
-        }
-        QCOMPARE(paints, 0);
-        QCOMPARE(bar->grab().toImage(), before);
-        paints = 0;
+            const int painted = paints;
+            return std::pair { painted, bar->grab().toImage() != before };
+        };
+        QCOMPARE(grown(600), std::pair(1, true));
+        QCOMPARE(grown(20000), std::pair(1, true));
+        for (int step = 1; step <= 10; ++step)
+            QCOMPARE(grown(20000 + 80 * step), std::pair(0, false));
 
+        // The user's own scrolling, and a shorter range, still move it.
+        paints = 0;
         bar->setValue(bar->maximum() / 2);
         settle();
         QCOMPARE(paints, 1);
-        bar->setRange(0, 1000);
+        area.setScrollExtent(400, 1000, 1000);
         settle();
         QCOMPARE(paints, 2);
     }

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -32,7 +33,13 @@ public:
     {
         _settingExtent = true;
         setPageStep(pageStep);
-        setRange(0, maximum);
+        {
+            // On each new range the scroll area lays its children out again, later, to show or hide
+            // the bar (about 50 µs under the style sheet). A range that stays above zero changes
+            // neither; the list itself follows the value, which it sets next.
+            const QSignalBlocker unchangedBar(this->maximum() > 0 && maximum > 0 ? this : nullptr);
+            setRange(0, maximum);
+        }
         setValue(value);
         _settingExtent = false;
         const bool pinned = _painted && _painted->shortestAtEnd && pageStep == _painted->pageStep

@@ -358,6 +358,29 @@ private Q_SLOTS:
         QCOMPARE(paints, 2);
     }
 
+    // The bar shows once the list is longer than the viewport, stays while it grows, and goes when
+    // it fits again.
+    void scrollBarShowsOnlyForALongerList()
+    {
+        MessageScrollArea area;
+        area.resize(300, 400);
+        area.setScrollExtent(400, 0, 0);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        QTRY_VERIFY(!bar->isVisible());
+        area.setScrollExtent(400, 600, 600);
+        QTRY_VERIFY(bar->isVisible());
+        const int narrower = area.viewport()->width();
+        for (int maximum = 700; maximum <= 1500; maximum += 200)
+            area.setScrollExtent(400, maximum, maximum);
+        QTest::qWait(20);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(area.viewport()->width(), narrower);
+        area.setScrollExtent(400, 0, 0);
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
     // Only the last reply, finished and with nothing being sent, has actions.
     void onlyTheLastFinishedReplyShowsActions()
     {

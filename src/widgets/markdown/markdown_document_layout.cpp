@@ -128,7 +128,11 @@ void MarkdownDocumentLayout::rebuildFrom(std::size_t firstBlock, MarkdownUpdate 
         if (item)
             update.removed.push_back(item.get());
     }
-    _builtBlocks = blocks;
+    // The blocks before the first changed one are the same objects: only the rest is copied (each
+    // copy counts a reference, and a long reply holds a thousand blocks).
+    const std::size_t keptBlocks = std::min(firstBlock, blocks.size());
+    _builtBlocks.erase(_builtBlocks.begin() + std::ptrdiff_t(keptBlocks), _builtBlocks.end());
+    _builtBlocks.insert(_builtBlocks.end(), blocks.begin() + std::ptrdiff_t(keptBlocks), blocks.end());
     // The leaves of the kept items stay where they are, so a growing text collects only its new ones.
     _leaves.resize(std::size_t(update.firstChangedLeaf));
     for (auto it = _items.begin() + update.firstChangedItem; it != _items.end(); ++it) {

@@ -71,6 +71,15 @@ QCoro::Task<void> sendInBackground(AppState *state, QString prompt)
     co_await state->sendPrompt(std::move(prompt));
 }
 
+// A scroll area on its own, a page of 400 px tall, its bar at the end of a first range.
+bool showScrollArea(MessageScrollArea &area, int maximum)
+{
+    area.resize(300, 400);
+    area.setScrollExtent(400, maximum, maximum);
+    area.show();
+    return QTest::qWaitForWindowExposed(&area);
+}
+
 // Counts the events of one type its watched objects receive.
 class EventCounter : public QObject
 {
@@ -322,10 +331,7 @@ private Q_SLOTS:
     void scrollBarRepaintsOnlyAMovedHandle()
     {
         MessageScrollArea area;
-        area.resize(300, 400);
-        area.setScrollExtent(400, 200, 200);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showScrollArea(area, 200));
         QScrollBar *bar = area.verticalScrollBar();
         int paints = 0;
         EventCounter counter(QEvent::Paint, &paints);
@@ -363,10 +369,7 @@ private Q_SLOTS:
     void scrollBarShowsOnlyForALongerList()
     {
         MessageScrollArea area;
-        area.resize(300, 400);
-        area.setScrollExtent(400, 0, 0);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showScrollArea(area, 0));
         QScrollBar *bar = area.verticalScrollBar();
         QTRY_VERIFY(!bar->isVisible());
         area.setScrollExtent(400, 600, 600);

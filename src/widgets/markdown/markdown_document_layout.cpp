@@ -183,17 +183,18 @@ qreal MarkdownDocumentLayout::heightForWidth(qreal width) const
     // At the laid-out width, the items already placed end where the last of them does: a growing
     // reply is measured on every update, and only the items below them are added up. The sum runs
     // as placing runs, so both give the same height.
-    std::size_t from = 0;
-    qreal y = 0;
-    if (width == _width)
-        from = std::min({ _placedItems, _tops.size(), _items.size() });
-    if (from > 0)
-        y = _tops[from - 1] + _items[from - 1].item->heightAt(contentWidth(int(from - 1), width));
+    const std::size_t from = width == _width ? std::min({ _placedItems, _tops.size(), _items.size() }) : 0;
+    qreal y = endOfPlaced(from);
     for (std::size_t i = from; i < _items.size(); ++i) {
         y += _items[i].item->spec().spaceAbove;
         y += _items[i].item->heightAt(contentWidth(int(i), width));
     }
     return std::ceil(y);
+}
+
+qreal MarkdownDocumentLayout::endOfPlaced(std::size_t count) const
+{
+    return count == 0 ? 0 : _tops[count - 1] + _items[count - 1].item->heightAt(contentWidth(int(count - 1), _width));
 }
 
 void MarkdownDocumentLayout::ensurePositions()
@@ -203,10 +204,8 @@ void MarkdownDocumentLayout::ensurePositions()
     // Only the tops below the first item that moved or changed height are worked out again: a
     // growing reply changes its last items many times a second, and it may hold thousands.
     _tops.resize(_items.size());
-    std::size_t from = std::min(_placedItems, _items.size());
-    qreal y = 0;
-    if (from > 0)
-        y = _tops[from - 1] + _items[from - 1].item->heightAt(contentWidth(int(from - 1), _width));
+    const std::size_t from = std::min(_placedItems, _items.size());
+    qreal y = endOfPlaced(from);
     for (std::size_t i = from; i < _items.size(); ++i) {
         y += _items[i].item->spec().spaceAbove;
         _tops[i] = y;

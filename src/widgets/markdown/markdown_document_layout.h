@@ -99,6 +99,8 @@ private:
     void rebuildAll();
     // reuse: items whose spec is unchanged are kept (not after a change of style or direction).
     void rebuildFrom(std::size_t firstBlock, MarkdownUpdate &update, bool reuse);
+    // Where the first `count` placed items end, at the laid-out width.
+    qreal endOfPlaced(std::size_t count) const;
     void ensurePositions();
     // Lays an item out down to `bottom` (from its top; see MarkdownItem::layoutPart); true when its
     // height changed.

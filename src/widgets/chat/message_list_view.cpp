@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelko {
 
@@ -124,6 +125,12 @@ void MessageListView::_onAppStateChanged()
         _loadJustFinished = true;
     _wasSending = sending;
     _wasLoading = loading;
+    // Hidden behind the chat's loading or empty page, the list has no width of its own yet (or an old
+    // one): it takes the messages when it is shown, and measures them once, at the width it shows.
+    if (!isVisible()) {
+        _changedWhileHidden = true;
+        return;
+    }
     if (_updateTimer.isActive())
         return;
     const int interval = _streaming ? streamingFrameMs : frameMs;
@@ -549,6 +556,11 @@ void MessageListView::_refineStep()
 void MessageListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (std::exchange(_changedWhileHidden, false)) {
+        _updateTimer.stop();
+        _applyState();
+        return;
+    }
     _layout(_anchor());
 }
 

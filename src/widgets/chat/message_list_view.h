@@ -129,6 +129,8 @@ private:
     bool _wasLoading = false;
     bool _loadJustFinished = false;
     bool _sendJustEnded = false;
+    // The state changed while the list was hidden.
+    bool _changedWhileHidden = false;
     int _bottomJumps = 0;
     bool _jumpQueued = false;
     bool _adjustingScroll = false;

@@ -137,6 +137,9 @@ private Q_SLOTS:
         shown.list->setVisible(!hiddenWhileLoading);
         ZELKO_AWAIT_VOID(state.openConversation(QStringLiteral("c-1")));
         QTest::qWait(50);
+        // Nothing is laid out for a list nobody sees: it may be shown at another width.
+        if (hiddenWhileLoading)
+            QCOMPARE(shown.list->builtBubbleCount(), 0);
         shown.list->show();
         QTRY_COMPARE(shown.list->rowCount(), 60);
         QVERIFY(shown.list->scrollBar()->maximum() > 0);

@@ -621,6 +621,26 @@ QString AssistantContentSanitizer::stripThoughts(const QString &text)
     return stripText(text);
 }
 
+void AssistantContentSanitizer::preparePatterns()
+{
+    // Each accessor compiles its pattern on its first call.
+    _closedThoughtBlock();
+    _closingThoughtTag();
+    _thoughtMarker();
+    _thoughtLabel();
+    _leadingThoughtMarker();
+    _openThoughtTag();
+    _partialThoughtTag();
+    _trailingThoughtWord();
+    _metaLinePatterns();
+    _metaBlockPatterns();
+    plannedObligation();
+    plannedAddressee();
+    openingTagStart();
+    thoughtMarkerCore();
+    thoughtLabelCore();
+}
+
 QString AssistantContentSanitizer::_filterMetaReasoningLines(const QString &text)
 {
     return filterLines(text);

@@ -24,6 +24,10 @@ public:
     // a thought tag or label at the end of a reply that is still growing.
     static QString stripThoughts(const QString &text);
 
+    // Compiles every pattern now. Each is otherwise compiled by the first reply that needs it, which
+    // costs that reply a few milliseconds.
+    static void preparePatterns();
+
     // A paragraph of the cleaned reply, before the choice among the paragraphs: structure (a fence,
     // list, table, heading, quote or rule) or plain prose, which is judged and compared in its
     // normalized form.

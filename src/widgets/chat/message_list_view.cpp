@@ -570,7 +570,8 @@ void MessageListView::warmUp()
     // would only hold that back.
     if (!_rows.empty() || _state.isSending() || _state.isLoadingConversation())
         return;
-    warmUpChatRendering(_state, _probeHost, isVisible() ? width() : window()->width());
+    if (warmUpChatRendering(_state, _probeHost, isVisible() ? width() : window()->width(), _warmUpStep++))
+        QTimer::singleShot(0, this, &MessageListView::warmUp);
 }
 
 void MessageListView::changeEvent(QEvent *event)

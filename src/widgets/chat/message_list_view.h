@@ -38,8 +38,8 @@ public:
     explicit MessageListView(AppState &state, QWidget *parent = nullptr);
     ~MessageListView() override;
 
-    // Makes ready, in a few tens of milliseconds, what showing the first conversation needs (see
-    // warmUpChatRendering); only while the list is empty and nothing is being sent or loaded.
+    // Makes ready what showing the first conversation needs (see warmUpChatRendering), a step per turn
+    // of the event loop; only while the list is empty and nothing is being sent or loaded.
     void warmUp();
     QScrollBar *scrollBar() const;
     QWidget *viewport() const;
@@ -142,6 +142,8 @@ private:
     QElapsedTimer _sinceUpdate;
     QTimer _refineTimer;
     int _refineCursor = -1;
+    // The next step of the warm-up.
+    int _warmUpStep = 0;
     // The row the keyboard walked to last.
     int _walkedRow = -1;
 };

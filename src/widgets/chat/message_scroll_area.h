@@ -26,6 +26,14 @@ Q_SIGNALS:
 protected:
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _keepBarRoom();
+
+    // The bar's width, or -1 until it is known under the current style.
+    int _barExtent = -1;
+    bool _barShown = false;
 };
 
 } // namespace zelko

@@ -368,23 +368,40 @@ private Q_SLOTS:
     }
 
     // The bar shows once the list is longer than the viewport, stays while it grows, and goes when
-    // it fits again.
+    // it fits again. Its room is kept while it is hidden, on whichever side it is: the viewport never
+    // changes, so nothing is laid out again at another width.
+    void scrollBarShowsOnlyForALongerList_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+
     void scrollBarShowsOnlyForALongerList()
     {
+        QFETCH(Qt::LayoutDirection, direction);
         MessageScrollArea area;
+        area.setLayoutDirection(direction);
         QVERIFY(showScrollArea(area, 0));
         QScrollBar *bar = area.verticalScrollBar();
         QTRY_VERIFY(!bar->isVisible());
+        const QRect viewport = area.viewport()->geometry();
+        int resizes = 0;
+        EventCounter counter(QEvent::Resize, &resizes);
+        area.viewport()->installEventFilter(&counter);
+
         area.setScrollExtent(400, 600, 600);
         QTRY_VERIFY(bar->isVisible());
-        const int narrower = area.viewport()->width();
+        QVERIFY(!bar->parentWidget()->geometry().intersects(viewport));
         for (int maximum = 700; maximum <= 1500; maximum += 200)
             area.setScrollExtent(400, maximum, maximum);
         QTest::qWait(20);
         QVERIFY(bar->isVisible());
-        QCOMPARE(area.viewport()->width(), narrower);
         area.setScrollExtent(400, 0, 0);
         QTRY_VERIFY(!bar->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(area.viewport()->geometry(), viewport);
+        QCOMPARE(resizes, 0);
     }
 
     // Only the last reply, finished and with nothing being sent, has actions.

@@ -63,7 +63,6 @@ MessageListView::MessageListView(AppState &state, QWidget *parent)
     _updateTimer.setSingleShot(true);
     connect(&_updateTimer, &QTimer::timeout, this, &MessageListView::_applyState);
     _refineTimer.setSingleShot(true);
-    _refineTimer.setInterval(0);
     connect(&_refineTimer, &QTimer::timeout, this, &MessageListView::_refineStep);
 
     connect(scrollBar(), &QScrollBar::valueChanged, this, &MessageListView::_onUserScroll);
@@ -371,8 +370,10 @@ void MessageListView::_layout(const Anchor &anchor)
             row.bubble->show();
     }
     _layingOut = false;
+    // Measuring in idle time begins a frame later: its first slice would otherwise come before the
+    // paint of what was just placed, and hold back the first frame of a conversation opened.
     if (!_refineTimer.isActive() && !isRefined())
-        _refineTimer.start();
+        _refineTimer.start(frameMs);
 }
 
 void MessageListView::focusMessage(int index)
@@ -550,7 +551,7 @@ void MessageListView::_refineStep()
     if (changed)
         _layout(kept);
     if (!isRefined())
-        _refineTimer.start();
+        _refineTimer.start(0);
 }
 
 void MessageListView::showEvent(QShowEvent *event)

@@ -1,7 +1,5 @@
 #include "core/api/quick_json.h"
 
-#include "core/api/utf8_validator.h"
-
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -316,8 +314,9 @@ std::optional<Json> parseJsonQuickly(std::string_view utf8)
 Json parseJsonBody(QByteArrayView utf8)
 {
     // The quick reader takes its text as valid; malformed UTF-8 is the general parser's to reject.
-    Utf8Validator validator;
-    if (validator.validPrefix(utf8) == utf8.size() && !validator.endsInsideCharacter()) {
+    // Qt's check holds to the same rules (no overlong forms, no surrogates, nothing past U+10FFFF)
+    // and is faster on a whole body than one that takes its input in pieces.
+    if (utf8.isValidUtf8()) {
         if (std::optional<Json> quick = parseJsonQuickly(std::string_view(utf8.data(), size_t(utf8.size()))))
             return std::move(*quick);
     }

@@ -135,6 +135,7 @@ private Q_SLOTS:
         QTest::newRow("stray continuation byte in text") << QByteArray("{\"a\":\"x\x80y\"}") << false;
         QTest::newRow("overlong form in text") << QByteArray("[\"\xC0\xAF\"]") << false;
         QTest::newRow("encoded surrogate in text") << QByteArray("[\"\xED\xA0\x80\"]") << false;
+        QTest::newRow("past U+10FFFF in text") << QByteArray("[\"\xF4\x90\x80\x80\"]") << false;
         QTest::newRow("cut character at the end") << QByteArray("[\"\xD8") << false;
         QTest::newRow("messages") << QStringLiteral("{\"messages\":[{\"id\":7,\"role\":\"user\",\"content\":\"سلام\"},"
                                                     "{\"id\":8,\"role\":\"assistant\",\"content\":\"**hi** 🙂\"}]}")

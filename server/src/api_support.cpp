@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace zelko {
 namespace {
@@ -41,10 +42,17 @@ std::string apiPath(const std::string &endpoint)
 
 void sendJson(httplib::Response &res, const nlohmann::json &body, int status)
 {
+    sendJsonText(res, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), status);
+}
+
+void sendJsonText(httplib::Response &res, std::string body, int status)
+{
     res.status = status;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(
-        body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json; charset=utf-8");
+    // Moved rather than handed to set_content, which copies: a long conversation is megabytes.
+    res.body = std::move(body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
 void sendError(httplib::Response &res, int status, const std::string &text)

@@ -35,6 +35,8 @@ inline constexpr std::size_t maxChunkedRequestBytes = maxRequestBytes + maxReque
 
 std::string apiPath(const std::string &endpoint);
 void sendJson(httplib::Response &res, const nlohmann::json &body, int status = 200);
+// The same with the JSON already written out.
+void sendJsonText(httplib::Response &res, std::string body, int status = 200);
 void sendError(httplib::Response &res, int status, const std::string &text);
 void sendError(httplib::Response &res, int status, const std::string &text, int retryAfter);
 

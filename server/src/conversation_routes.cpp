@@ -138,8 +138,7 @@ void registerConversationRoutes(httplib::Server &server, ServiceContext &ctx)
             sendError(res, 404, msg::conversationMissing);
             return;
         }
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(messageListJson(*id, store.messages(*id)), "application/json; charset=utf-8");
+        sendJsonText(res, messageListJson(*id, store.messages(*id)));
     });
 }
 

@@ -205,6 +205,11 @@ private slots:
         for (const auto &m : messages) {
             QVERIFY(m["id"].is_string() && m["created_at"].is_string());
         }
+        // A list and a refusal are both JSON that no cache keeps.
+        for (const auto &answer : { reply, _api->get("messages.php") }) {
+            QCOMPARE(answer.header("Content-Type"), std::string("application/json; charset=utf-8"));
+            QCOMPARE(answer.header("Cache-Control"), std::string("no-store"));
+        }
         QCOMPARE(_api->get("messages.php").status, 400);
         QCOMPARE(_other->get("messages.php?conversation_id=" + id).status, 404);
         QVERIFY(!findById(_other->get("conversations.php").json["conversations"], id));

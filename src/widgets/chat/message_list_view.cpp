@@ -370,8 +370,9 @@ void MessageListView::_layout(const Anchor &anchor)
             row.bubble->show();
     }
     _layingOut = false;
-    // Measuring in idle time begins a frame later: its first slice would otherwise come before the
-    // paint of what was just placed, and hold back the first frame of a conversation opened.
+    // Measuring in idle time begins once what was just placed is painted (or a frame later, when
+    // nothing was to be painted): a first slice before that paint would hold back the first frame of
+    // a conversation opened.
     if (!_refineTimer.isActive() && !isRefined())
         _refineTimer.start(frameMs);
 }
@@ -484,6 +485,8 @@ void MessageListView::_scrollToBottom()
 
 void MessageListView::_afterFrame()
 {
+    if (_refineTimer.isActive())
+        _refineTimer.start(0);
     if (_bottomJumps <= 0 || _jumpQueued)
         return;
     _jumpQueued = true;

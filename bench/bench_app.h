@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -33,30 +33,80 @@ inline void prepareBenchApp(QApplication &app, const QString &name)
     ZelkoTheme::apply(app, ThemeMode::light);
 }
 
-// Notes the end of the first frame painted after it is armed: the paint is synchronous, so a zero
-// timer posted from it runs once the frame is out.
+// Notes the end of the first frame that paints the watched viewport after it is armed. A frame is out
+// once the event it was painted in (the window's update request, which paints and then flushes) has
+// been handled, which a BenchApplication reports. A zero timer posted from the paint would run only
+// after whatever else was queued before it, such as idle work the frame started.
 class FrameWatch : public QObject
 {
 public:
-    explicit FrameWatch(QWidget *viewport) { viewport->installEventFilter(this); }
+    explicit FrameWatch(QWidget *viewport)
+    {
+        viewport->installEventFilter(this);
+        active() = this;
+    }
+
+    ~FrameWatch() override
+    {
+        if (active() == this)
+            active() = nullptr;
+    }
 
     bool armed = false;
     bool done = false;
     QElapsedTimer since;
     double milliseconds = 0;
 
+    // Called by the application each time it has handled an event that came from the event loop.
+    static void afterOutermostEvent()
+    {
+        FrameWatch *watch = active();
+        if (watch && watch->_painted && !watch->done) {
+            watch->milliseconds = double(watch->since.nsecsElapsed()) / 1e6;
+            watch->done = true;
+        }
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && armed && !done) {
-            QTimer::singleShot(0, this, [this] {
-                milliseconds = double(since.nsecsElapsed()) / 1e6;
-                done = true;
-            });
+            _painted = true;
             armed = false;
         }
         return false;
     }
+
+private:
+    static FrameWatch *&active()
+    {
+        static FrameWatch *watch = nullptr;
+        return watch;
+    }
+
+    bool _painted = false;
+};
+
+// The application of a benchmark that watches frames.
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Frames are painted on this thread; other threads' events do not count.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        if (--_depth == 0)
+            FrameWatch::afterOutermostEvent();
+        return handled;
+    }
+
+private:
+    int _depth = 0;
 };
 
 } // namespace zelko::bench

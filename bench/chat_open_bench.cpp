@@ -67,7 +67,7 @@ QCoro::Task<void> open(AppState *state, bool *done)
 int main(int argc, char **argv)
 {
     useOffscreenUnlessSet();
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     prepareBenchApp(app, QStringLiteral("chat-open"));
 
     const QByteArray body = conversationJson();

@@ -170,7 +170,7 @@ std::pair<double, qint64> timeServiceAnswer(QNetworkAccessManager &network, cons
 int main(int argc, char **argv)
 {
     useOffscreenUnlessSet();
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     prepareBenchApp(app, QStringLiteral("chat-open-service"));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
 

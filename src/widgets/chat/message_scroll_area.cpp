@@ -131,20 +131,18 @@ void MessageScrollArea::setScrollExtent(int pageStep, int maximum, int value)
 
 // While the bar is hidden its room stays empty: the viewport keeps one width whether the conversation
 // scrolls or not, so the lines of a conversation that grows long enough to scroll (a reply streaming
-// in, or the first one opened) are not laid out again at a new width, and do not jump.
+// in, or the first one opened) are not laid out again at a new width, and do not jump. The room is
+// the width the scroll area gives the bar, read when the bar goes.
 void MessageScrollArea::_keepBarRoom()
 {
     QScrollBar *bar = verticalScrollBar();
     const bool shown = bar->maximum() > bar->minimum();
-    if (_barExtent < 0) {
-        bar->ensurePolished();
-        _barExtent = bar->sizeHint().width();
-    } else if (shown == _barShown) {
+    if (shown == _barShown)
         return;
-    }
     _barShown = shown;
+    bar->ensurePolished();
+    const int room = shown ? 0 : bar->sizeHint().width();
     // The margins are not mirrored with the bar: in a right-to-left layout the room is on the left.
-    const int room = shown ? 0 : _barExtent;
     setViewportMargins(isRightToLeft() ? room : 0, 0, isRightToLeft() ? 0 : room, 0);
 }
 
@@ -153,7 +151,7 @@ void MessageScrollArea::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     // A new style may give the bar another width; a new direction moves it to the other side.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
-        _barExtent = -1;
+        _barShown.reset();
         _keepBarRoom();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <optional>
+
 namespace zelko {
 
 // The scrolling frame of the message list. It draws nothing itself: the list places the bubbles on
@@ -31,9 +33,8 @@ protected:
 private:
     void _keepBarRoom();
 
-    // The bar's width, or -1 until it is known under the current style.
-    int _barExtent = -1;
-    bool _barShown = false;
+    // Whether the margins were last set for a shown bar; unset until they are set for this style.
+    std::optional<bool> _barShown;
 };
 
 } // namespace zelko

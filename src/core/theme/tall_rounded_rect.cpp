@@ -40,14 +40,6 @@ void fillInStrips(QPainter &painter, const QRectF &rect, const QBrush &brush)
         painter.fillRect(QRectF(rect.left(), y, rect.width(), std::min(strip, rect.bottom() - y)), brush);
 }
 
-// Whether what is drawn lands on the device's pixels as it is drawn, shifted by whole pixels only.
-bool onWholeDevicePixels(const QPainter &painter)
-{
-    const QTransform transform = painter.deviceTransform();
-    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy());
-}
-
 // A corner of a card, drawn once into an image of the corner's own columns and rows and copied from
 // then on: even a small antialiased shape costs tens of microseconds to draw, and a streamed reply
 // repaints the bottom corners of its card (and of its shadow's rings) on every update. The image is
@@ -80,6 +72,13 @@ const QImage &cornerImage(const QPainter &painter, const QRect &area, const QRec
 
 } // namespace
 
+bool drawsOnWholeDevicePixels(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
 void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, qreal top, qreal bottom)
 {
     if (shape.isEmpty() || bottom <= top)
@@ -108,7 +107,7 @@ void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, q
     const qreal rightStart = std::floor(shape.right() - radius - 1);
     const qreal corner = 2 * radius + 8;
     const Qt::BrushStyle brushStyle = painter.brush().style();
-    const bool copyCorners = painter.testRenderHint(QPainter::Antialiasing) && onWholeDevicePixels(painter)
+    const bool copyCorners = painter.testRenderHint(QPainter::Antialiasing) && drawsOnWholeDevicePixels(painter)
         && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && (brushStyle == Qt::NoBrush || brushStyle == Qt::SolidPattern);
     const auto drawClipped = [&](const QRectF &clip, const QRectF &rounded) {

@@ -14,4 +14,8 @@ namespace zelko {
 // thousands of pixels tall and painted on every streamed update.
 void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, qreal top, qreal bottom);
 
+// Whether what the painter draws lands on the device's pixels as it is drawn, shifted by whole pixels
+// only: then an image of a shape drawn once holds the pixels the painter would draw.
+bool drawsOnWholeDevicePixels(const QPainter &painter);
+
 } // namespace zelko

@@ -3,6 +3,7 @@
 #include "core/content/app_strings.h"
 #include "core/text/assistant_content_sanitizer.h"
 #include "core/text/user_message_content.h"
+#include "core/theme/layered_card.h"
 #include "core/theme/tall_rounded_rect.h"
 #include "core/theme/zelko_theme.h"
 #include "core/utils/external_link.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace zelko {
 
@@ -419,38 +421,35 @@ void MessageBubble::paintEvent(QPaintEvent *event)
     const ThemeColors colors = ZelkoTheme::colors(ZelkoTheme::mode());
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRect band = event->rect();
-    const auto drawCard = [&](const QRectF &shape, qreal corner) {
-        drawTallRoundedRect(painter, shape, corner, band.top(), band.bottom() + 1);
-    };
+    // The shadow's rings, lower and lighter outward, then the card: at most four layers.
+    std::array<CardLayer, 4> layers;
+    std::size_t count = 0;
     if (ZelkoTheme::mode() == ThemeMode::light) {
-        // A faint shadow: a few widening rings, lower and lighter outward.
-        painter.setBrush(Qt::NoBrush);
         for (int ring = 1; ring <= 3; ++ring) {
             QColor shade(Qt::black);
             shade.setAlphaF(0.035f / float(ring));
-            painter.setPen(QPen(shade, 1));
-            drawCard(card.adjusted(-ring, -ring + 1, ring, ring + 1), radius + ring);
+            layers[count++]
+                = CardLayer { QMarginsF(ring, ring - 1, ring, ring + 1), radius + ring, QPen(shade, 1), Qt::NoBrush };
         }
     }
     if (isUser()) {
         const QColor fill = mix(colors.background, colors.text, ZelkoTheme::mode() == ThemeMode::dark ? 0.1 : 0.06);
-        painter.setPen(QPen(fill, 1));
-        painter.setBrush(fill);
+        layers[count++] = CardLayer { QMarginsF(), radius, QPen(fill, 1), fill };
     } else {
-        painter.setPen(QPen(colors.outline, 1));
         // A card the colour of what lies under it is only its outline: filling it would paint the
         // same pixels again, over the whole height a streamed reply repaints on each update.
         const QWidget *under = parentWidget();
         const bool sameUnder = under != nullptr && under->autoFillBackground()
             && under->palette().color(under->backgroundRole()) == colors.background;
-        painter.setBrush(sameUnder ? QBrush(Qt::NoBrush) : QBrush(colors.background));
+        layers[count++] = CardLayer { QMarginsF(), radius, QPen(colors.outline, 1),
+            sameUnder ? QBrush(Qt::NoBrush) : QBrush(colors.background) };
     }
-    drawCard(card, radius);
+    drawLayeredCard(painter, card, std::span(layers.data(), count), band.top(), band.bottom() + 1);
     // The message the keyboard walked to.
     if (hasFocus()) {
         painter.setPen(QPen(colors.text, 2));
         painter.setBrush(Qt::NoBrush);
-        drawCard(card.adjusted(-2, -2, 2, 2), radius + 2);
+        drawTallRoundedRect(painter, card.adjusted(-2, -2, 2, 2), radius + 2, band.top(), band.bottom() + 1);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "widgets/markdown/markdown_table_item.h"
 
+#include "core/theme/tall_rounded_rect.h"
 #include "widgets/markdown/markdown_flattener.h"
 #include "widgets/markdown/markdown_font_metrics.h"
 
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -263,28 +263,33 @@ void MarkdownTableItem::paint(QPainter &painter, QPointF topLeft, const Markdown
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF table(topLeft.x() + tableLeft(), topLeft.y(), _tableWidth, tableHeight());
     const QRectF frame = table.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    QPainterPath outline;
-    outline.addRoundedRect(frame, _style->tableRadius, _style->tableRadius);
+    // The header is the rounded frame's fill cut to the header's rows; the rules run inside the frame's
+    // border, between its corners (every column is wider than a corner), so nothing needs a rounded
+    // clip, whose mask would be drawn, and drawn again on restoring, on every repaint.
     painter.save();
-    painter.setClipPath(outline, Qt::IntersectClip);
-    painter.fillRect(
-        QRectF(table.left(), table.top(), table.width(), border + _rowHeights.front()), _style->tableHeaderBackground);
+    painter.setClipRect(
+        QRectF(table.left(), table.top(), table.width(), border + _rowHeights.front()), Qt::IntersectClip);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_style->tableHeaderBackground);
+    painter.drawRoundedRect(frame, _style->tableRadius, _style->tableRadius);
+    painter.restore();
+    const QRectF inside = table.adjusted(border, border, -border, -border);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t r = 1; r < _rowHeights.size(); ++r)
         painter.fillRect(
-            QRectF(table.left(), table.top() + rowTop(int(r)) - border, table.width(), border), _style->tableBorder);
+            QRectF(inside.left(), table.top() + rowTop(int(r)) - border, inside.width(), border), _style->tableBorder);
     const auto [firstColumn, lastColumn] = visibleColumns();
     for (int c = firstColumn; c < lastColumn; ++c) {
         const qreal left = table.left() + columnLeft(c);
         if (c > 0)
             painter.fillRect(QRectF(_direction == Qt::RightToLeft ? left + _widths[std::size_t(c)] : left - border,
-                                 table.top(), border, table.height()),
+                                 inside.top(), border, inside.height()),
                 _style->tableBorder);
     }
-    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(_style->tableBorder, border));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
+    drawTallRoundedRect(painter, frame, _style->tableRadius, visible.top(), visible.bottom());
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t r = 0; r < _cells.size(); ++r) {
         const qreal top = table.top() + rowTop(int(r));

@@ -5,9 +5,12 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace zelko {
 
@@ -15,6 +18,24 @@ namespace {
 
 constexpr int tabColumns = 4;
 constexpr qreal unboundedWidth = 1.0e6;
+
+// A reply's blocks share a handful of language labels at one width, and fitting a label and laying
+// it out shape it: laid-out labels are kept, for the GUI thread that paints them.
+const QStaticText &fittedLabel(const QFont &font, const QString &label, qreal width)
+{
+    using Key = std::tuple<QFont, QString, qreal>;
+    static std::map<Key, QStaticText> fitted;
+    Key key { font, label, width };
+    if (const auto found = fitted.find(key); found != fitted.end())
+        return found->second;
+    if (fitted.size() >= 64)
+        fitted.clear();
+    QStaticText text(QFontMetricsF(font).elidedText(label, Qt::ElideRight, width));
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), font);
+    return fitted.emplace(std::move(key), std::move(text)).first->second;
+}
 
 } // namespace
 
@@ -168,13 +189,10 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
         labelFont.setPixelSize(std::max(9, labelFont.pixelSize() - 1));
         painter.setFont(labelFont);
         painter.setPen(_style->codeHeaderTextColor);
-        if (label.width() != _labelWidth) {
-            _labelWidth = label.width();
-            _fittedLabel = QFontMetricsF(labelFont).elidedText(spec().info, Qt::ElideRight, label.width());
-        }
         // Code is left to right on every page, its language label included.
         painter.setLayoutDirection(Qt::LeftToRight);
-        painter.drawText(label, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, _fittedLabel);
+        const QStaticText &text = fittedLabel(labelFont, spec().info, label.width());
+        painter.drawStaticText(QPointF(label.left(), label.top() + (label.height() - text.size().height()) / 2), text);
     }
     const QRectF codeArea(panel.left() + 1, panel.top() + codeTop(), panel.width() - 2,
         qreal(_lines.size()) * _lineBox + _style->codePadding / 2);

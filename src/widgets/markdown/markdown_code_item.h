@@ -61,9 +61,6 @@ private:
     mutable std::vector<std::unique_ptr<QTextLayout>> _layouts;
     mutable std::vector<qreal> _lineWidths;
     mutable qreal _widestLine = 0;
-    // The language label as it fits the panel, and the width it was fitted to.
-    mutable QString _fittedLabel;
-    mutable qreal _labelWidth = -1;
     qreal _monoAdvance;
     qreal _otherAdvance;
     qreal _lineBox;

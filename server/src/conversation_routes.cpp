@@ -2,7 +2,6 @@
 
 #include "api_support.h"
 #include "conversation_store.h"
-#include "message_list_json.h"
 #include "request_fields.h"
 #include "service_context.h"
 #include "text_utils.h"
@@ -138,7 +137,7 @@ void registerConversationRoutes(httplib::Server &server, ServiceContext &ctx)
             sendError(res, 404, msg::conversationMissing);
             return;
         }
-        sendJsonText(res, messageListJson(*id, store.messages(*id)));
+        sendJsonText(res, store.messageListJson(*id));
     });
 }
 

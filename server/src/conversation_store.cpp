@@ -1,5 +1,6 @@
 #include "conversation_store.h"
 
+#include "message_list_json.h"
 #include "text_utils.h"
 #include "time_utils.h"
 
@@ -123,16 +124,17 @@ std::int64_t ConversationStore::addMessage(
     });
 }
 
-std::vector<StoredMessage> ConversationStore::messages(std::int64_t conversationId)
+std::string ConversationStore::messageListJson(std::int64_t conversationId)
 {
-    std::vector<StoredMessage> list;
-    for (const auto &row : _db.query("SELECT m.id, m.role, m.content, m.created_at FROM messages m "
-                                     "JOIN conversations c ON c.id = m.conversation_id "
-                                     "WHERE m.conversation_id = ? AND c.user_id = ? ORDER BY m.id",
-             { conversationId, _userId })) {
-        list.push_back({ row.integer("id"), row.text("role"), row.text("content"), row.integer("created_at") });
-    }
-    return list;
+    // Written as the rows are read: a long conversation is megabytes of text, and copying each text
+    // out of SQLite into a row and then into a message before writing it costs more than the writing.
+    MessageListJson json(conversationId);
+    _db.visit("SELECT m.id, m.role, m.content, m.created_at FROM messages m "
+              "JOIN conversations c ON c.id = m.conversation_id "
+              "WHERE m.conversation_id = ? AND c.user_id = ? ORDER BY m.id",
+        { conversationId, _userId },
+        [&json](const SqlRowView &row) { json.add(row.integer(0), row.text(1), row.text(2), row.integer(3)); });
+    return json.finish();
 }
 
 std::optional<StoredMessage> ConversationStore::rewindToLastPrompt(std::int64_t conversationId)

@@ -40,7 +40,8 @@ public:
     bool deleteFolder(std::int64_t id);
 
     std::int64_t addMessage(std::int64_t conversationId, const std::string &role, const std::string &content);
-    std::vector<StoredMessage> messages(std::int64_t conversationId);
+    // The conversation's message list as the service answers it (see MessageListJson).
+    std::string messageListJson(std::int64_t conversationId);
     // Drops the assistant messages after the last user message; returns that user message.
     std::optional<StoredMessage> rewindToLastPrompt(std::int64_t conversationId);
 

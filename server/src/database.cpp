@@ -5,14 +5,27 @@
 #include <stdexcept>
 
 namespace zelko {
-namespace {
 
-struct StatementDeleter
+void Database::StatementDeleter::operator()(sqlite3_stmt *statement) const
 {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
+    sqlite3_finalize(statement);
+}
 
-} // namespace
+SqlRowView::SqlRowView(sqlite3_stmt *statement)
+    : _statement(statement)
+{ }
+
+std::string_view SqlRowView::text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(_statement, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)))
+                : std::string_view();
+}
+
+std::int64_t SqlRowView::integer(int column) const
+{
+    return sqlite3_column_int64(_statement, column);
+}
 
 SqlRow::SqlRow(std::shared_ptr<const std::vector<std::string>> names, std::vector<SqlValue> values)
     : _names(std::move(names))
@@ -105,14 +118,13 @@ std::int64_t Database::lastInsertId()
     return sqlite3_last_insert_rowid(_db);
 }
 
-std::vector<SqlRow> Database::run(std::string_view sql, std::initializer_list<SqlValue> params, int *changes)
+Database::Statement Database::prepare(std::string_view sql, std::initializer_list<SqlValue> params)
 {
-    std::lock_guard lock(_mutex);
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(_db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
         throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(_db));
     }
-    std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
+    Statement statement(raw);
     int index = 1;
     for (const auto &param : params) {
         int rc = SQLITE_OK;
@@ -128,20 +140,44 @@ std::vector<SqlRow> Database::run(std::string_view sql, std::initializer_list<Sq
         }
         ++index;
     }
+    return statement;
+}
+
+bool Database::step(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        throw std::runtime_error(std::string("SQL step failed: ") + sqlite3_errmsg(_db));
+    }
+    return true;
+}
+
+void Database::visit(
+    std::string_view sql, std::initializer_list<SqlValue> params, const std::function<void(const SqlRowView &)> &visit)
+{
+    std::lock_guard lock(_mutex);
+    const Statement statement = prepare(sql, params);
+    const SqlRowView row(statement.get());
+    while (step(statement.get())) {
+        visit(row);
+    }
+}
+
+std::vector<SqlRow> Database::run(std::string_view sql, std::initializer_list<SqlValue> params, int *changes)
+{
+    std::lock_guard lock(_mutex);
+    const Statement statement = prepare(sql, params);
+    sqlite3_stmt *raw = statement.get();
     auto names = std::make_shared<std::vector<std::string>>();
     const int columns = sqlite3_column_count(raw);
     for (int c = 0; c < columns; ++c) {
         names->emplace_back(sqlite3_column_name(raw, c));
     }
     std::vector<SqlRow> rows;
-    while (true) {
-        const int rc = sqlite3_step(raw);
-        if (rc == SQLITE_DONE) {
-            break;
-        }
-        if (rc != SQLITE_ROW) {
-            throw std::runtime_error(std::string("SQL step failed: ") + sqlite3_errmsg(_db));
-        }
+    while (step(raw)) {
         std::vector<SqlValue> values;
         values.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zelko {
 
@@ -33,6 +35,20 @@ private:
     std::vector<SqlValue> _values;
 };
 
+// A row while SQLite holds it: its texts are views into SQLite's own buffers, valid only while the
+// visit that was handed the row runs. Columns are counted from 0 in the order the query names them.
+class SqlRowView
+{
+public:
+    explicit SqlRowView(sqlite3_stmt *statement);
+
+    std::string_view text(int column) const;
+    std::int64_t integer(int column) const;
+
+private:
+    sqlite3_stmt *_statement;
+};
+
 // One SQLite connection shared by all request threads. Every statement binds its
 // parameters; nothing from a request is ever spliced into SQL text.
 class Database
@@ -45,6 +61,10 @@ public:
 
     std::vector<SqlRow> query(std::string_view sql, std::initializer_list<SqlValue> params = {});
     std::optional<SqlRow> queryOne(std::string_view sql, std::initializer_list<SqlValue> params = {});
+    // Hands each row to `visit` as SQLite steps to it, copying nothing: for answers made of many
+    // long texts. `visit` runs with the connection held, and must not use the database.
+    void visit(std::string_view sql, std::initializer_list<SqlValue> params,
+        const std::function<void(const SqlRowView &)> &visit);
     // Returns the number of rows changed.
     int execute(std::string_view sql, std::initializer_list<SqlValue> params = {});
     std::int64_t lastInsertId();
@@ -75,6 +95,16 @@ public:
     }
 
 private:
+    struct StatementDeleter
+    {
+        void operator()(sqlite3_stmt *statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    // Call with the connection held.
+    Statement prepare(std::string_view sql, std::initializer_list<SqlValue> params);
+    // Steps to the next row: false when there is none. Call with the connection held.
+    bool step(sqlite3_stmt *statement);
     std::vector<SqlRow> run(std::string_view sql, std::initializer_list<SqlValue> params, int *changes);
 
     struct DepthGuard

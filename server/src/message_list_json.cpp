@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zelko {
 
@@ -36,15 +38,46 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
     return 0;
 }
 
+// Whether all eight bytes are ASCII that JSON takes as it is: no control character, quote or
+// backslash. A byte below `n` (n <= 128, no high bits set) borrows into its high bit when n is
+// subtracted from it.
+bool allPlain(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const std::uint64_t quotes = word ^ (ones * '"');
+    const std::uint64_t backslashes = word ^ (ones * '\\');
+    const std::uint64_t below
+        = ((word - ones * 0x20) & ~word) | ((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes);
+    return ((word | below) & highs) == 0;
+}
+
 // A JSON string as the document dump writes it. Text that is not well-formed UTF-8 is rare and
-// left to the dump itself, which knows how it replaces what is ill-formed.
+// left to the dump itself, which knows how it replaces what is ill-formed. A conversation's list is
+// megabytes of text, almost all of it plain ASCII or two-byte letters, so those are passed over
+// without a call: ASCII eight bytes at a time, a two-byte letter in place.
 void appendString(std::string &out, std::string_view text)
 {
     const std::size_t mark = out.size();
     out += '"';
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t size = text.size();
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            for (++i; i + 8 <= size; i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes + i, sizeof word);
+                if (!allPlain(word))
+                    break;
+            }
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         if (c >= 0x80) {
             const std::size_t length = sequenceLength(text, i);
             if (length == 0) {
@@ -53,10 +86,6 @@ void appendString(std::string &out, std::string_view text)
                 return;
             }
             i += length;
-            continue;
-        }
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            ++i;
             continue;
         }
         out.append(text.substr(run, i - run));
@@ -96,31 +125,32 @@ void appendString(std::string &out, std::string_view text)
 
 } // namespace
 
-std::string messageListJson(std::int64_t conversationId, const std::vector<StoredMessage> &messages)
+MessageListJson::MessageListJson(std::int64_t conversationId)
 {
-    std::size_t size = 96;
-    for (const StoredMessage &message : messages)
-        size += message.content.size() + message.role.size() + 96;
-    std::string out;
-    out.reserve(size + size / 16);
-    out += R"({"conversation_id":)";
-    appendString(out, std::to_string(conversationId));
-    out += R"(,"messages":[)";
-    bool first = true;
-    for (const StoredMessage &message : messages) {
-        out += first ? R"({"content":)" : R"(,{"content":)";
-        first = false;
-        appendString(out, message.content);
-        out += R"(,"created_at":)";
-        appendString(out, isoUtc(message.createdAt));
-        out += R"(,"id":)";
-        appendString(out, std::to_string(message.id));
-        out += R"(,"role":)";
-        appendString(out, message.role);
-        out += '}';
-    }
-    out += R"(],"ok":true})";
-    return out;
+    _out.reserve(64 * 1024);
+    _out += R"({"conversation_id":)";
+    appendString(_out, std::to_string(conversationId));
+    _out += R"(,"messages":[)";
+}
+
+void MessageListJson::add(std::int64_t id, std::string_view role, std::string_view content, std::int64_t createdAt)
+{
+    _out += _empty ? R"({"content":)" : R"(,{"content":)";
+    _empty = false;
+    appendString(_out, content);
+    _out += R"(,"created_at":)";
+    appendString(_out, isoUtc(createdAt));
+    _out += R"(,"id":)";
+    appendString(_out, std::to_string(id));
+    _out += R"(,"role":)";
+    appendString(_out, role);
+    _out += '}';
+}
+
+std::string MessageListJson::finish()
+{
+    _out += R"(],"ok":true})";
+    return std::move(_out);
 }
 
 } // namespace zelko

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "conversation_store.h"
-
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace zelko {
 
@@ -13,6 +11,18 @@ namespace zelko {
 // byte for byte what dumping the same JSON document gives (keys in order, text not escaped beyond
 // what JSON needs, ill-formed UTF-8 replaced), written straight from the rows: a long conversation
 // is megabytes of text, and building a document of it first only to dump it doubles the work.
-std::string messageListJson(std::int64_t conversationId, const std::vector<StoredMessage> &messages);
+class MessageListJson
+{
+public:
+    explicit MessageListJson(std::int64_t conversationId);
+
+    void add(std::int64_t id, std::string_view role, std::string_view content, std::int64_t createdAt);
+    // The whole answer; the writer is spent.
+    std::string finish();
+
+private:
+    std::string _out;
+    bool _empty = true;
+};
 
 } // namespace zelko

@@ -225,6 +225,13 @@ private slots:
         QTest::addRow("control characters") << QStringLiteral("a\u0001b\u001fc\u007fd\be\ff");
         QTest::addRow("persian and emoji") << QString::fromUtf8("سلام \U0001F600 دنیا — «نقل»");
         QTest::addRow("markup and slashes") << QStringLiteral("</script> <b>bold</b> a/b");
+        // Plain stretches are passed over eight bytes at a time: escapes at each place of such a
+        // stretch, and at its end.
+        QTest::addRow("escapes across plain stretches")
+            << QStringLiteral("abcdefg\"hijklmn\\opqrstu\n1234567\tABCDEFGH\u0002abcdefgh\"");
+        QTest::addRow("long mixed prose") << QString::fromUtf8(
+            "The reply mixes scripts: نوشته‌های فارسی with English words, «نقل» and \"quotes\",\n"
+            "an emoji \U0001F600 after eight bytes, سپس دوباره English text ending in a backslash \\");
     }
 
     void messageListKeepsEveryCharacter()

@@ -48,6 +48,16 @@ std::optional<QPoint> firstDifference(const QImage &a, const QImage &b, int step
     return std::nullopt;
 }
 
+// Bands a repaint may show of a card from (10, 10) to about (230, 160): the middle one is taller
+// than the pieces a card is copied in.
+QList<std::pair<const char *, QRect>> bandsAcrossACard()
+{
+    return { { "whole", QRect(0, 0, 260, 200) }, { "top corners", QRect(0, 0, 260, 24) },
+        { "through the top corners", QRect(0, 17, 260, 9) }, { "middle", QRect(0, 60, 260, 100) },
+        { "bottom corners", QRect(0, 150, 260, 50) }, { "one row of the bottom edge", QRect(0, 160, 260, 1) },
+        { "one row below", QRect(0, 163, 260, 1) } };
+}
+
 } // namespace
 
 class TestTallRoundedRect : public QObject
@@ -65,10 +75,7 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("band");
         QTest::addColumn<qreal>("opacity");
         QTest::addColumn<bool>("antialiased");
-        const QList<std::pair<const char *, QRect>> bands { { "whole", QRect(0, 0, 260, 200) },
-            { "top corners", QRect(0, 0, 260, 24) }, { "through the top corners", QRect(0, 17, 260, 9) },
-            { "middle", QRect(0, 60, 260, 40) }, { "bottom corners", QRect(0, 150, 260, 50) },
-            { "one row of the bottom edge", QRect(0, 160, 260, 1) } };
+        const auto bands = bandsAcrossACard();
         const QList<std::tuple<const char *, QRectF, qreal>> shapes {
             { "card", QRectF(10.5, 10.5, 220, 150), 14 },
             { "shadow ring", QRectF(8.5, 9.5, 224, 152), 16 },
@@ -126,10 +133,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("look");
         QTest::addColumn<QRect>("band");
         QTest::addColumn<int>("painterState");
-        const QList<std::pair<const char *, QRect>> bands { { "whole", QRect(0, 0, 260, 200) },
-            { "top corners", QRect(0, 0, 260, 24) }, { "through the top corners", QRect(0, 17, 260, 9) },
-            { "middle", QRect(0, 60, 260, 100) }, { "bottom corners", QRect(0, 150, 260, 50) },
-            { "one row of the bottom edge", QRect(0, 160, 260, 1) }, { "one row below", QRect(0, 163, 260, 1) } };
+        const auto bands = bandsAcrossACard();
         const QList<std::pair<const char *, QRectF>> cards { { "card", QRectF(10.5, 10.5, 220, 150) },
             { "off the grid", QRectF(10.25, 10.75, 220.3, 149.6) },
             { "too small to piece", QRectF(20.5, 10.5, 30, 150) } };

@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -19,21 +18,19 @@ namespace {
 constexpr int tabColumns = 4;
 constexpr qreal unboundedWidth = 1.0e6;
 
-// A reply's blocks share a handful of language labels at one width, and fitting a label and laying
-// it out shape it: laid-out labels are kept, for the GUI thread that paints them.
-const QStaticText &fittedLabel(const QFont &font, const QString &label, qreal width)
+// A reply's blocks share a handful of language labels at one width, and fitting a label shapes it:
+// fitted labels are kept (text only, nothing that holds on to a font engine), for the GUI thread
+// that paints them.
+const QString &fittedLabel(const QFont &font, const QString &label, qreal width)
 {
     using Key = std::tuple<QFont, QString, qreal>;
-    static std::map<Key, QStaticText> fitted;
+    static std::map<Key, QString> fitted;
     Key key { font, label, width };
     if (const auto found = fitted.find(key); found != fitted.end())
         return found->second;
     if (fitted.size() >= 64)
         fitted.clear();
-    QStaticText text(QFontMetricsF(font).elidedText(label, Qt::ElideRight, width));
-    text.setTextFormat(Qt::PlainText);
-    text.setPerformanceHint(QStaticText::AggressiveCaching);
-    text.prepare(QTransform(), font);
+    QString text = QFontMetricsF(font).elidedText(label, Qt::ElideRight, width);
     return fitted.emplace(std::move(key), std::move(text)).first->second;
 }
 
@@ -191,8 +188,8 @@ void MarkdownCodeItem::paint(QPainter &painter, QPointF topLeft, const MarkdownP
         painter.setPen(_style->codeHeaderTextColor);
         // Code is left to right on every page, its language label included.
         painter.setLayoutDirection(Qt::LeftToRight);
-        const QStaticText &text = fittedLabel(labelFont, spec().info, label.width());
-        painter.drawStaticText(QPointF(label.left(), label.top() + (label.height() - text.size().height()) / 2), text);
+        painter.drawText(label, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter,
+            fittedLabel(labelFont, spec().info, label.width()));
     }
     const QRectF codeArea(panel.left() + 1, panel.top() + codeTop(), panel.width() - 2,
         qreal(_lines.size()) * _lineBox + _style->codePadding / 2);

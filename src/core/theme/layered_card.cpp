@@ -165,6 +165,18 @@ void drawFromModel(QPainter &painter, const Model &model, const QRect &box, int 
     }
 }
 
+// Whether the model's key (see modelKey) says all there is about how the layers look: plain colours
+// and solid pens.
+bool plainLayers(std::span<const CardLayer> layers)
+{
+    return std::all_of(layers.begin(), layers.end(), [](const CardLayer &layer) {
+        const Qt::BrushStyle brush = layer.brush.style();
+        const Qt::PenStyle pen = layer.pen.style();
+        return (brush == Qt::NoBrush || brush == Qt::SolidPattern)
+            && (pen == Qt::NoPen || (pen == Qt::SolidLine && layer.pen.brush().style() == Qt::SolidPattern));
+    });
+}
+
 } // namespace
 
 void drawLayeredCard(QPainter &painter, const QRectF &card, std::span<const CardLayer> layers, qreal top, qreal bottom)
@@ -175,7 +187,7 @@ void drawLayeredCard(QPainter &painter, const QRectF &card, std::span<const Card
     const int corner = cornerReach(card, box, layers);
     const bool copies = painter.testRenderHint(QPainter::Antialiasing) && drawsOnWholeDevicePixels(painter)
         && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && box.width() > 2 * corner && box.height() > 2 * corner;
+        && box.width() > 2 * corner && box.height() > 2 * corner && plainLayers(layers);
     if (!copies) {
         painter.save();
         for (const CardLayer &layer : layers) {

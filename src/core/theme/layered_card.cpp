@@ -185,9 +185,8 @@ void drawLayeredCard(QPainter &painter, const QRectF &card, std::span<const Card
         return;
     const QRect box = outerBox(card, layers);
     const int corner = cornerReach(card, box, layers);
-    const bool copies = painter.testRenderHint(QPainter::Antialiasing) && drawsOnWholeDevicePixels(painter)
-        && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && box.width() > 2 * corner && box.height() > 2 * corner && plainLayers(layers);
+    const bool copies = copiedShapesMatchDrawing(painter) && box.width() > 2 * corner && box.height() > 2 * corner
+        && plainLayers(layers);
     if (!copies) {
         painter.save();
         for (const CardLayer &layer : layers) {

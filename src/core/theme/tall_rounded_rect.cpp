@@ -72,11 +72,12 @@ const QImage &cornerImage(const QPainter &painter, const QRect &area, const QRec
 
 } // namespace
 
-bool drawsOnWholeDevicePixels(const QPainter &painter)
+bool copiedShapesMatchDrawing(const QPainter &painter)
 {
     const QTransform transform = painter.deviceTransform();
-    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy());
+    return painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy())
+        && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, qreal top, qreal bottom)
@@ -107,9 +108,8 @@ void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, q
     const qreal rightStart = std::floor(shape.right() - radius - 1);
     const qreal corner = 2 * radius + 8;
     const Qt::BrushStyle brushStyle = painter.brush().style();
-    const bool copyCorners = painter.testRenderHint(QPainter::Antialiasing) && drawsOnWholeDevicePixels(painter)
-        && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && (brushStyle == Qt::NoBrush || brushStyle == Qt::SolidPattern);
+    const bool copyCorners
+        = copiedShapesMatchDrawing(painter) && (brushStyle == Qt::NoBrush || brushStyle == Qt::SolidPattern);
     const auto drawClipped = [&](const QRectF &clip, const QRectF &rounded) {
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);

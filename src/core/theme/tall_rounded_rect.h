@@ -14,8 +14,9 @@ namespace zelko {
 // thousands of pixels tall and painted on every streamed update.
 void drawTallRoundedRect(QPainter &painter, const QRectF &shape, qreal radius, qreal top, qreal bottom);
 
-// Whether what the painter draws lands on the device's pixels as it is drawn, shifted by whole pixels
-// only: then an image of a shape drawn once holds the pixels the painter would draw.
-bool drawsOnWholeDevicePixels(const QPainter &painter);
+// Whether an antialiased shape drawn once into an image and copied with this painter gives the pixels
+// the painter would draw: it antialiases, moves by whole device pixels only, and neither fades nor
+// blends otherwise than source over.
+bool copiedShapesMatchDrawing(const QPainter &painter);
 
 } // namespace zelko

@@ -156,13 +156,13 @@ bool Database::step(sqlite3_stmt *statement)
 }
 
 void Database::visit(
-    std::string_view sql, std::initializer_list<SqlValue> params, const std::function<void(const SqlRowView &)> &visit)
+    std::string_view sql, std::initializer_list<SqlValue> params, const std::function<void(const SqlRowView &)> &onRow)
 {
     std::lock_guard lock(_mutex);
     const Statement statement = prepare(sql, params);
     const SqlRowView row(statement.get());
     while (step(statement.get())) {
-        visit(row);
+        onRow(row);
     }
 }
 

@@ -61,10 +61,10 @@ public:
 
     std::vector<SqlRow> query(std::string_view sql, std::initializer_list<SqlValue> params = {});
     std::optional<SqlRow> queryOne(std::string_view sql, std::initializer_list<SqlValue> params = {});
-    // Hands each row to `visit` as SQLite steps to it, copying nothing: for answers made of many
-    // long texts. `visit` runs with the connection held, and must not use the database.
+    // Hands each row to `onRow` as SQLite steps to it, copying nothing: for answers made of many
+    // long texts. `onRow` runs with the connection held, and must not use the database.
     void visit(std::string_view sql, std::initializer_list<SqlValue> params,
-        const std::function<void(const SqlRowView &)> &visit);
+        const std::function<void(const SqlRowView &)> &onRow);
     // Returns the number of rows changed.
     int execute(std::string_view sql, std::initializer_list<SqlValue> params = {});
     std::int64_t lastInsertId();

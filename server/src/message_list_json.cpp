@@ -5,9 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelko {
 
@@ -38,88 +43,174 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
     return 0;
 }
 
-// Whether all eight bytes are ASCII that JSON takes as it is: no control character, quote or
-// backslash. A byte below `n` (n <= 128, no high bits set) borrows into its high bit when n is
-// subtracted from it.
-bool allPlain(std::uint64_t word)
+void appendEscaped(std::string &out, unsigned char c)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    const std::uint64_t quotes = word ^ (ones * '"');
-    const std::uint64_t backslashes = word ^ (ones * '\\');
-    const std::uint64_t below
-        = ((word - ones * 0x20) & ~word) | ((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes);
-    return ((word | below) & highs) == 0;
+    switch (c) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default: {
+        std::array<char, 8> escaped {};
+        std::snprintf(escaped.data(), escaped.size(), "\\u%04x", static_cast<unsigned>(c));
+        out += escaped.data();
+    }
+    }
 }
 
+// Writes one JSON string. The plain bytes between escapes are copied in runs; `_run` is where the
+// bytes not yet copied begin.
+class StringWriter
+{
+public:
+    StringWriter(std::string &out, std::string_view text)
+        : _out(out)
+        , _text(text)
+        , _bytes(reinterpret_cast<const unsigned char *>(text.data()))
+    { }
+
+    // False when the text is not well-formed UTF-8; what was written is then to be taken back.
+    bool write()
+    {
+        std::size_t at = 0;
+#if defined(__SSE2__)
+        std::uint32_t due = 0;
+        while (at + blockSize <= _text.size()) {
+            if (_passBlock(at, due)) {
+                at += blockSize;
+                continue;
+            }
+            // The block is read byte by byte, from the start of a character the block before left
+            // unfinished, to the end of the character that crosses its own end.
+            const std::size_t end = at + blockSize;
+            at = _startOfCharacter(at, std::exchange(due, 0));
+            while (at < end) {
+                if (!_step(at))
+                    return false;
+            }
+        }
+        at = _startOfCharacter(at, due);
+#endif
+        while (at < _text.size()) {
+            if (!_step(at))
+                return false;
+        }
+        _out.append(_text.substr(_run));
+        return true;
+    }
+
+private:
+    static constexpr std::size_t blockSize = 16;
+
+    void _escape(std::size_t at)
+    {
+        _out.append(_text.substr(_run, at - _run));
+        appendEscaped(_out, _bytes[at]);
+        _run = at + 1;
+    }
+
+    // One character at `at`, moving past it; false when it is not well-formed.
+    bool _step(std::size_t &at)
+    {
+        const unsigned char c = _bytes[at];
+        if (c >= 0x80) {
+            const std::size_t length = sequenceLength(_text, at);
+            at += length;
+            return length != 0;
+        }
+        if (c < 0x20 || c == '"' || c == '\\')
+            _escape(at);
+        ++at;
+        return true;
+    }
+
+#if defined(__SSE2__)
+    // Where the character that `at` is in begins, when continuation bytes are still `due` there.
+    std::size_t _startOfCharacter(std::size_t at, std::uint32_t due) const
+    {
+        if (due != 0) {
+            do {
+                --at;
+            } while ((_bytes[at] & 0xC0) == 0x80);
+        }
+        return at;
+    }
+
+    // Takes the sixteen bytes at `at` in one go when they hold nothing but ASCII, two-byte letters
+    // and three-byte characters led by E1 to EF but ED (those led by E0 or ED have a narrower second
+    // byte), each of them whole, counting the continuation bytes `due` from the block before (one bit
+    // a byte). That is almost all of any prose. Then writes its escapes, sets `due` to what the next
+    // block owes and returns true; otherwise returns false having written nothing.
+    bool _passBlock(std::size_t at, std::uint32_t &due)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(_bytes + at));
+        const auto bits = [](__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)); };
+        const auto equal = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const std::uint32_t high = bits(bytes);
+        // As signed bytes, those from 0x80 up are below 0x20 too: they are masked out.
+        const std::uint32_t escapes
+            = bits(_mm_or_si128(_mm_or_si128(equal('"'), equal('\\')), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))))
+            & ~high;
+        if (high != 0 || due != 0) {
+            // Moved by 0x80, continuation bytes (80 to BF) are 0x00 to 0x3F, two-byte leads (C2 to DF)
+            // 0x42 to 0x5F and three-byte leads (E0 to EF) 0x60 to 0x6F; ASCII is negative.
+            const __m128i moved = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
+            const auto within = [&](int low, int top) {
+                return bits(_mm_and_si128(_mm_cmpgt_epi8(moved, _mm_set1_epi8(static_cast<char>(low - 1))),
+                    _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(top + 1)))));
+            };
+            const std::uint32_t continuations = within(0x00, 0x3F);
+            const std::uint32_t twoByteLeads = within(0x42, 0x5F);
+            const std::uint32_t threeByteLeads = within(0x61, 0x6F) & ~bits(equal(static_cast<char>(0xED)));
+            if ((continuations | twoByteLeads | threeByteLeads) != high)
+                return false;
+            // Every lead owes its continuations right after it, and every continuation is owed: a lead
+            // where a continuation is owed breaks the equality.
+            const std::uint32_t owed = due | twoByteLeads << 1 | threeByteLeads << 1 | threeByteLeads << 2;
+            if ((owed & 0xFFFF) != continuations)
+                return false;
+            due = owed >> blockSize;
+        }
+        for (std::uint32_t rest = escapes; rest != 0; rest &= rest - 1)
+            _escape(at + static_cast<std::size_t>(std::countr_zero(rest)));
+        return true;
+    }
+#endif
+
+    std::string &_out;
+    const std::string_view _text;
+    const unsigned char *const _bytes;
+    std::size_t _run = 0;
+};
+
 // A JSON string as the document dump writes it. Text that is not well-formed UTF-8 is rare and
-// left to the dump itself, which knows how it replaces what is ill-formed. A conversation's list is
-// megabytes of text, almost all of it plain ASCII or two-byte letters, so those are passed over
-// without a call: ASCII eight bytes at a time, a two-byte letter in place.
+// left to the dump itself, which knows how it replaces what is ill-formed.
 void appendString(std::string &out, std::string_view text)
 {
     const std::size_t mark = out.size();
     out += '"';
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t size = text.size();
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char c = bytes[i];
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-            for (++i; i + 8 <= size; i += 8) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, bytes + i, sizeof word);
-                if (!allPlain(word))
-                    break;
-            }
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-            i += 2;
-            continue;
-        }
-        if (c >= 0x80) {
-            const std::size_t length = sequenceLength(text, i);
-            if (length == 0) {
-                out.resize(mark);
-                out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-                return;
-            }
-            i += length;
-            continue;
-        }
-        out.append(text.substr(run, i - run));
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            std::array<char, 8> escaped {};
-            std::snprintf(escaped.data(), escaped.size(), "\\u%04x", static_cast<unsigned>(c));
-            out += escaped.data();
-        }
-        }
-        run = ++i;
+    if (!StringWriter(out, text).write()) {
+        out.resize(mark);
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
     }
-    out.append(text.substr(run));
     out += '"';
 }
 

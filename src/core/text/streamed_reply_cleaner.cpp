@@ -2,6 +2,7 @@
 
 #include "core/text/ecma_string.h"
 #include "core/text/markdown_line_scanner.h"
+#include "core/text/shared_prefix.h"
 
 #include <algorithm>
 #include <array>
@@ -80,9 +81,7 @@ bool matchesAt(QStringView text, qsizetype at, std::u16string_view word)
 
 QString StreamedReplyCleaner::clean(const QString &text)
 {
-    const qsizetype length = std::min(text.size(), _previous.size());
-    const qsizetype common
-        = std::mismatch(text.constData(), text.constData() + length, _previous.constData()).first - text.constData();
+    const qsizetype common = sharedPrefixLength(text, _previous);
     if (common < _stable || (_wholePass && common < _previous.size()))
         _reset();
     if (!_wholePass)

@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_incremental_parser.h"
 
+#include "core/text/shared_prefix.h"
 #include "widgets/markdown/markdown_bare_addresses.h"
 #include "widgets/markdown/markdown_parser.h"
 
@@ -21,8 +22,7 @@ qsizetype lastLineEnd(QByteArrayView utf8)
 // How many UTF-16 units the two texts share at their start, never ending inside a surrogate pair.
 qsizetype sharedStart(QStringView a, QStringView b)
 {
-    const qsizetype length = std::min(a.size(), b.size());
-    qsizetype shared = std::mismatch(a.begin(), a.begin() + length, b.begin()).first - a.begin();
+    qsizetype shared = sharedPrefixLength(a, b);
     if (shared > 0 && a[shared - 1].isHighSurrogate())
         --shared;
     return shared;

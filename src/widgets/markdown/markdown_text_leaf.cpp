@@ -1,5 +1,6 @@
 #include "widgets/markdown/markdown_text_leaf.h"
 
+#include "core/text/shared_prefix.h"
 #include "widgets/markdown/markdown_font_metrics.h"
 #include "widgets/markdown/markdown_inline_layout.h"
 #include "widgets/markdown/text_direction.h"
@@ -279,7 +280,7 @@ qreal MarkdownTextLeaf::keptHeightFor(const MarkdownTextLeaf &next, qreal width)
         return 0;
     const QString &text = _content.text;
     const QString &nextText = next._content.text;
-    qsizetype same = std::mismatch(text.begin(), text.end(), nextText.begin(), nextText.end()).first - text.begin();
+    qsizetype same = sharedPrefixLength(text, nextText);
     const QList<MarkdownRun> &runs = _content.runs;
     const QList<MarkdownRun> &nextRuns = next._content.runs;
     for (qsizetype i = 0; i < std::min(runs.size(), nextRuns.size()); ++i) {

@@ -225,8 +225,8 @@ private slots:
         QTest::addRow("control characters") << QStringLiteral("a\u0001b\u001fc\u007fd\be\ff");
         QTest::addRow("persian and emoji") << QString::fromUtf8("سلام \U0001F600 دنیا — «نقل»");
         QTest::addRow("markup and slashes") << QStringLiteral("</script> <b>bold</b> a/b");
-        // Plain stretches are passed over eight bytes at a time: escapes at each place of such a
-        // stretch, and at its end.
+        // The writer takes plain text in blocks (checked at every place of a block by its own test):
+        // escapes among plain stretches and long mixed prose, here through the whole route.
         QTest::addRow("escapes across plain stretches")
             << QStringLiteral("abcdefg\"hijklmn\\opqrstu\n1234567\tABCDEFGH\u0002abcdefgh\"");
         QTest::addRow("long mixed prose") << QString::fromUtf8(

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace zelko::bench {
@@ -87,7 +88,8 @@ private:
     bool _painted = false;
 };
 
-// The application of a benchmark that watches frames.
+// The application of a benchmark that watches frames, and times each event it handles from the
+// event loop.
 class BenchApplication : public QApplication
 {
 public:
@@ -98,15 +100,26 @@ public:
         // Frames are painted on this thread; other threads' events do not count.
         if (QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
-        ++_depth;
+        if (_depth++ == 0)
+            _eventTimer.start();
         const bool handled = QApplication::notify(receiver, event);
-        if (--_depth == 0)
+        if (--_depth == 0) {
+            _longestEventMs = std::max(_longestEventMs, double(_eventTimer.nsecsElapsed()) / 1e6);
             FrameWatch::afterOutermostEvent();
+        }
         return handled;
     }
 
+    // The longest this thread took over one event from the event loop since the last reset: the
+    // longest piece of the client's work that held the thread, without the time the thread spent
+    // waiting in the event loop.
+    double longestEventMs() const { return _longestEventMs; }
+    void resetLongestEvent() { _longestEventMs = 0; }
+
 private:
     int _depth = 0;
+    QElapsedTimer _eventTimer;
+    double _longestEventMs = 0;
 };
 
 } // namespace zelko::bench

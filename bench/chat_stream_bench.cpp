@@ -8,9 +8,11 @@
 //     share of the wall time;
 //   - the longest frame: the largest gap between two ticks of a 1 ms precise timer, and the longest
 //     paint of the list (from its paint event until the frame is out);
-//   - the longest the client held the thread: the most CPU time the GUI thread spent between two
-//     ticks. A gap much longer than that is time the thread waited for a core on a loaded machine,
-//     not work of the client's;
+//   - the longest event: the longest the GUI thread took over one event from its event loop (a
+//     timer, a batch of the stream, a frame's painting). A gap much longer than it is events back to
+//     back, or time the thread was kept from running on a loaded machine (in a virtual machine the
+//     kernel may spin inside the event loop's wait for a core the host holds back), rather than one
+//     piece of the client's work;
 //   - the updates the user sees: frames that paint the list, per second of the stream;
 //   - whether the list ended scrolled to the bottom, and whether the reply came out cleaned exactly;
 //   - for comparison, the share the measuring ticker and an idle event loop take by themselves, and
@@ -67,7 +69,7 @@ struct Figures
     double readerCpuSeconds = 0;
     double wallSeconds = 0;
     double longestGapMs = 0;
-    double longestHeldMs = 0;
+    double longestEventMs = 0;
     double longestPaintMs = 0;
     int paints = 0;
     bool atEnd = false;
@@ -123,32 +125,25 @@ public:
         QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] {
             longestGapMs = std::max(longestGapMs, double(_sinceTick.nsecsElapsed()) / 1e6);
             _sinceTick.start();
-            const double cpuSeconds = threadCpuSeconds();
-            longestHeldMs = std::max(longestHeldMs, (cpuSeconds - _cpuAtTick) * 1e3);
-            _cpuAtTick = cpuSeconds;
         });
     }
 
     void start()
     {
         longestGapMs = 0;
-        longestHeldMs = 0;
         _sinceTick.start();
-        _cpuAtTick = threadCpuSeconds();
         _timer.start();
     }
     void stop() { _timer.stop(); }
 
     double longestGapMs = 0;
-    double longestHeldMs = 0;
 
 private:
     QTimer _timer;
     QElapsedTimer _sinceTick;
-    double _cpuAtTick = 0;
 };
 
-Figures streamOnce(const QString &expected)
+Figures streamOnce(BenchApplication &app, const QString &expected)
 {
     Figures figures;
     AppState state;
@@ -164,6 +159,7 @@ Figures streamOnce(const QString &expected)
     QElapsedTimer wall;
     wall.start();
     ticker.start();
+    app.resetLongestEvent();
     const double cpuBefore = threadCpuSeconds();
     sendBenchPrompt(&state, &done);
     while (!done)
@@ -173,7 +169,7 @@ Figures streamOnce(const QString &expected)
     figures.wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     ticker.stop();
     figures.longestGapMs = ticker.longestGapMs;
-    figures.longestHeldMs = ticker.longestHeldMs;
+    figures.longestEventMs = app.longestEventMs();
     figures.longestPaintMs = paints.longestMs;
     figures.paints = paints.paints;
 
@@ -189,7 +185,7 @@ Figures streamOnce(const QString &expected)
 int main(int argc, char **argv)
 {
     useOffscreenUnlessSet();
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     prepareBenchApp(app, QStringLiteral("chat-stream"));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
@@ -245,49 +241,49 @@ int main(int argc, char **argv)
             Qt::BlockingQueuedConnection);
         ApiConfig::overrideServiceOrigin(origin);
 
-        std::printf("\n%-5s %4s %10s %10s %8s %12s %13s %16s %8s %13s %7s %8s %10s\n", "pace", "run", "cpu_ms",
-            "wall_ms", "busy_%", "max_gap_ms", "max_held_ms", "longest_paint_ms", "paints", "updates_per_s", "at_end",
-            "correct", "reader_ms");
+        std::printf("\n%-5s %4s %10s %10s %8s %12s %16s %16s %8s %13s %7s %8s %10s\n", "pace", "run", "cpu_ms",
+            "wall_ms", "busy_%", "max_gap_ms", "longest_event_ms", "longest_paint_ms", "paints", "updates_per_s",
+            "at_end", "correct", "reader_ms");
         QList<double> busy;
         QList<double> net;
         QList<double> gaps;
-        QList<double> held;
+        QList<double> events;
         QList<double> updates;
         for (int run = 1; run <= runs; ++run) {
-            const Figures figures = streamOnce(expected);
+            const Figures figures = streamOnce(app, expected);
             allCorrect = allCorrect && figures.correct;
             const double busyShare = 100.0 * figures.cpuSeconds / figures.wallSeconds;
             const double perSecond = figures.paints / figures.wallSeconds;
             busy.append(busyShare);
             net.append(busyShare - idleShare);
             gaps.append(figures.longestGapMs);
-            held.append(figures.longestHeldMs);
+            events.append(figures.longestEventMs);
             updates.append(perSecond);
-            std::printf("%-5s %4d %10.1f %10.1f %8.1f %12.2f %13.2f %16.2f %8d %13.1f %7s %8s %10.0f\n", pace.name, run,
+            std::printf("%-5s %4d %10.1f %10.1f %8.1f %12.2f %16.2f %16.2f %8d %13.1f %7s %8s %10.0f\n", pace.name, run,
                 figures.cpuSeconds * 1e3, figures.wallSeconds * 1e3, busyShare, figures.longestGapMs,
-                figures.longestHeldMs, figures.longestPaintMs, figures.paints, perSecond, figures.atEnd ? "yes" : "no",
+                figures.longestEventMs, figures.longestPaintMs, figures.paints, perSecond, figures.atEnd ? "yes" : "no",
                 figures.correct ? "yes" : "NO", figures.readerCpuSeconds * 1e3);
         }
         const Spread busySpread = spreadOf(busy);
         const Spread netSpread = spreadOf(net);
         const Spread gapSpread = spreadOf(gaps);
-        const Spread heldSpread = spreadOf(held);
+        const Spread eventSpread = spreadOf(events);
         const Spread updateSpread = spreadOf(updates, false);
         summary.append({ QString::fromLatin1(pace.name), QString::number(busySpread.median, 'f', 1),
             QString::number(busySpread.worst, 'f', 1), QString::number(netSpread.median, 'f', 1),
             QString::number(netSpread.worst, 'f', 1), QString::number(gapSpread.median, 'f', 1),
-            QString::number(gapSpread.worst, 'f', 1), QString::number(heldSpread.median, 'f', 1),
-            QString::number(heldSpread.worst, 'f', 1), QString::number(updateSpread.median, 'f', 1),
+            QString::number(gapSpread.worst, 'f', 1), QString::number(eventSpread.median, 'f', 1),
+            QString::number(eventSpread.worst, 'f', 1), QString::number(updateSpread.median, 'f', 1),
             QString::number(updateSpread.worst, 'f', 1) });
         QMetaObject::invokeMethod(
             &serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
     }
 
-    std::printf("\n%-5s %13s %12s %12s %11s %17s %16s %18s %17s %16s %15s\n", "pace", "busy_%_median", "busy_%_worst",
-        "net_%_median", "net_%_worst", "max_gap_ms_median", "max_gap_ms_worst", "max_held_ms_median",
-        "max_held_ms_worst", "updates/s_median", "updates/s_worst");
+    std::printf("\n%-5s %13s %12s %12s %11s %17s %16s %23s %22s %16s %15s\n", "pace", "busy_%_median", "busy_%_worst",
+        "net_%_median", "net_%_worst", "max_gap_ms_median", "max_gap_ms_worst", "longest_event_ms_median",
+        "longest_event_ms_worst", "updates/s_median", "updates/s_worst");
     for (const QStringList &row : summary) {
-        std::printf("%-5s %13s %12s %12s %11s %17s %16s %18s %17s %16s %15s\n", qPrintable(row[0]), qPrintable(row[1]),
+        std::printf("%-5s %13s %12s %12s %11s %17s %16s %23s %22s %16s %15s\n", qPrintable(row[0]), qPrintable(row[1]),
             qPrintable(row[2]), qPrintable(row[3]), qPrintable(row[4]), qPrintable(row[5]), qPrintable(row[6]),
             qPrintable(row[7]), qPrintable(row[8]), qPrintable(row[9]), qPrintable(row[10]));
     }

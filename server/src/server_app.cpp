@@ -110,6 +110,11 @@ void ServerApp::installHandlers()
         setExclusiveListenOptions(sock);
         _listenSocket = sock;
     });
+    // A client keeps its connection for many requests. Ending it every few (the library's default is
+    // five) hands the next request to a new connection, often on a worker that has not run yet, whose
+    // first answer for a long conversation costs several times the usual while its memory is first
+    // touched.
+    _server.set_keep_alive_max_count(100);
     _server.set_read_timeout(30, 0);
     _server.set_write_timeout(30, 0);
 

@@ -35,7 +35,7 @@ QString sampleSigns()
 // links, lists and a quote; a code block and a table; a prompt, the last), each filled with the
 // letters, digits and signs of both scripts.
 constexpr std::array<const char16_t *, 4> sampleShapes {
-    u"# %1 %2\n\n## %1 %2\n\n### %1 %3\n\n#### %2 %3",
+    u"# %1 %2 %3\n\n## %1 %2 %3\n\n### %1 %2 %3\n\n#### %1 %2 %3",
     u"%1 %2 %3\n\n**%1 %2** *%2* `%2` [%1](https://example.com)\n\n- %1\n- %2\n\n1. %1\n2. %2\n\n> %1 %2",
     u"```cpp\n%2 %3\n```\n\n| %1 | %2 |\n|---|---|\n| %3 | %1 |",
     u"%1 %2 %3",
